@@ -1,0 +1,1 @@
+// Marcador hasta que la carpeta tenga fuentes.

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "plataforma/Interfaz.h"
+
+namespace Plataforma {
+
+// La interfaz real: QMessageBox, cursor de espera de la aplicación, QApplication::beep.
+class InterfazQt final : public IInterfaz {
+public:
+    enuRespuesta Mensaje(const QString& strTexto, enuBotones intBotones, enuIcono intIcono,
+                         const QString& strTitulo) override;
+    void PunteroEspera() override;
+    void PunteroNormal() override;
+    void Pitido() override;
+    void ProcesarEventos() override;
+    int MostrarModal(QDialog* frmVentana) override;
+    void TerminarPrograma(int intCodigo) override;
+};
+
+} // namespace Plataforma
