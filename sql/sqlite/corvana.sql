@@ -1,9 +1,11 @@
 -- Esquema CORVANA de la aplicación contable (segundo fichero, adjuntado como CORVANA):
 -- usuarios, unidades organizativas y los pagos de los que sale la información fiscal.
 
+-- Código y clave se comparan como CHAR de ancho fijo: sin contar los blancos finales.
+-- La clave se guarda en mayúsculas, que es como llega en la consulta de entrada.
 CREATE TABLE IF NOT EXISTS tbUsuarios (
-    strCodigoUsuario TEXT NOT NULL PRIMARY KEY,
-    strClaveUsuario  TEXT NOT NULL,
+    strCodigoUsuario TEXT NOT NULL COLLATE RTRIM PRIMARY KEY,
+    strClaveUsuario  TEXT NOT NULL COLLATE RTRIM,
     strNivel347      TEXT,
     strNivelFiscal   TEXT
 );
