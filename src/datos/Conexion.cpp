@@ -1,0 +1,316 @@
+#include "datos/Conexion.h"
+
+#include "datos/CadenaConexion.h"
+#include "datos/EsquemaSqlite.h"
+#include "datos/ExtraccionSqlite.h"
+#include "plataforma/Error.h"
+
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlRecord>
+#include <QSqlResult>
+#include <QUuid>
+
+#include <sql.h>
+#include <sqlext.h>
+
+namespace Datos {
+
+namespace {
+
+long NumeroDe(const QSqlError& objError)
+{
+    bool blnNumero = false;
+    const long lngNumero = objError.nativeErrorCode().toLong(&blnNumero);
+    return blnNumero && lngNumero != 0 ? lngNumero : NumeroError::ErrorBaseDatos;
+}
+
+QString DescripcionDe(const QSqlError& objError)
+{
+    QString strTexto = objError.text().trimmed();
+    return strTexto.isEmpty() ? QStringLiteral("Error del origen de datos") : strTexto;
+}
+
+// QODBC antepone "DSN=" a toda cadena sin DRIVER= ni SERVER=: se le da la fuente
+// de datos primero y sin su clave, para que la cadena llegue a ODBC tal cual.
+QString CadenaParaQodbc(const QString& strCadena)
+{
+    if (strCadena.contains(QLatin1String("DRIVER="), Qt::CaseInsensitive)
+        || strCadena.contains(QLatin1String("SERVER="), Qt::CaseInsensitive)
+        || strCadena.contains(QLatin1String(".dsn"), Qt::CaseInsensitive))
+        return strCadena;
+    QStringList colResto;
+    QString strFuente;
+    for (const QString& strElemento : strCadena.split(QLatin1Char(';'))) {
+        const QString strClave = strElemento.section(QLatin1Char('='), 0, 0).trimmed();
+        if (strFuente.isNull() && strClave.compare(QLatin1String("DSN"), Qt::CaseInsensitive) == 0)
+            strFuente = strElemento.section(QLatin1Char('='), 1);
+        else
+            colResto.append(strElemento);
+    }
+    if (strFuente.isNull())
+        return strCadena;
+    colResto.prepend(strFuente);
+    return colResto.join(QLatin1Char(';'));
+}
+
+template <typename T>
+bool ManejadorOdbc(const QVariant& varHandle, T& hManejador)
+{
+    if (!varHandle.isValid() || varHandle.metaType() != QMetaType::fromType<SQLHANDLE>())
+        return false;
+    hManejador = *static_cast<const SQLHANDLE*>(varHandle.constData());
+    return hManejador != nullptr;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- clsResultado
+
+clsResultado::clsResultado(QSqlQuery objConsulta)
+    : mobjConsulta(std::move(objConsulta))
+{
+    const QSqlRecord objRegistro = mobjConsulta.record();
+    for (int i = 0; i < objRegistro.count(); ++i)
+        mcolColumnas.insert(objRegistro.fieldName(i).toLower(), i);
+    mblnFila = LeerFilaConsulta(mcolFila);
+}
+
+bool clsResultado::LeerFilaConsulta(QVector<QVariant>& colFila)
+{
+    if (mblnAgotada || !mobjConsulta.isActive())
+        return false;
+    if (!mobjConsulta.next()) {
+        mblnAgotada = true;
+        return false;
+    }
+    const int intColumnas = int(mcolColumnas.size());
+    colFila.resize(intColumnas);
+    for (int i = 0; i < intColumnas; ++i)
+        colFila[i] = mobjConsulta.value(i);
+    ++mlngLeidas;
+    return true;
+}
+
+QVariant clsResultado::Campo(const QString& strNombre) const
+{
+    if (!mblnFila)
+        throw clsError(NumeroError::ErrorBaseDatos, QStringLiteral("No hay fila actual"));
+    const auto it = mcolColumnas.constFind(strNombre.toLower());
+    if (it == mcolColumnas.constEnd())
+        throw clsError(NumeroError::ErrorBaseDatos,
+                       QStringLiteral("No se encuentra la columna %1 en el resultado").arg(strNombre));
+    return mcolFila.at(*it);
+}
+
+void clsResultado::MoverSiguiente()
+{
+    if (!mblnFila)
+        throw clsError(NumeroError::ErrorBaseDatos, QStringLiteral("No hay fila actual"));
+    if (!mcolPendientes.empty()) {
+        mcolFila = std::move(mcolPendientes.front());
+        mcolPendientes.pop_front();
+        return;
+    }
+    mblnFila = LeerFilaConsulta(mcolFila);
+}
+
+long clsResultado::NumeroFilas()
+{
+    QVector<QVariant> colFila;
+    while (LeerFilaConsulta(colFila))
+        mcolPendientes.push_back(std::move(colFila));
+    return mlngLeidas;
+}
+
+void clsResultado::Cerrar()
+{
+    mobjConsulta.finish();
+    mobjConsulta = QSqlQuery();
+    mcolPendientes.clear();
+    mblnFila = false;
+    mblnAgotada = true;
+}
+
+// ---------------------------------------------------------------- clsConexion
+
+clsConexion::clsConexion()
+    : mstrNombre(QStringLiteral("fiscora-") + QUuid::createUuid().toString(QUuid::Id128))
+{
+}
+
+clsConexion::~clsConexion()
+{
+    try {
+        Cerrar();
+    } catch (const clsError&) {
+        // Al destruir ya no hay a quién avisar.
+    }
+}
+
+bool clsConexion::EstaAbierta() const
+{
+    return QSqlDatabase::contains(mstrNombre) && QSqlDatabase::database(mstrNombre, false).isOpen();
+}
+
+void clsConexion::LanzarError(const QSqlError& objError) const
+{
+    throw clsError(NumeroDe(objError), DescripcionDe(objError));
+}
+
+void clsConexion::Abrir(const QString& strCadenaConexion)
+{
+    Cerrar();
+    const QString strDriver = ValorCadena(strCadenaConexion, QStringLiteral("DRIVER"));
+    mblnOdbc = strDriver.compare(QLatin1String("SQLite3"), Qt::CaseInsensitive) != 0;
+    QString strRutaSqlite;
+    {
+        QSqlDatabase objBase;
+        if (mblnOdbc) {
+            objBase = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), mstrNombre);
+            objBase.setConnectOptions(QStringLiteral("SQL_ATTR_ODBC_VERSION=SQL_OV_ODBC3"));
+            objBase.setDatabaseName(CadenaParaQodbc(strCadenaConexion));
+        } else {
+            strRutaSqlite = ValorCadena(strCadenaConexion, QStringLiteral("DATABASE"));
+            if (strRutaSqlite.isEmpty() || !QFileInfo(strRutaSqlite).isFile()) {
+                QSqlDatabase::removeDatabase(mstrNombre);
+                throw clsError(NumeroError::ErrorBaseDatos,
+                               QStringLiteral("No existe la base de datos %1").arg(strRutaSqlite));
+            }
+            objBase = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), mstrNombre);
+            objBase.setDatabaseName(strRutaSqlite);
+        }
+        if (!objBase.open()) {
+            const QSqlError objError = objBase.lastError();
+            objBase = QSqlDatabase();
+            QSqlDatabase::removeDatabase(mstrNombre);
+            LanzarError(objError);
+        }
+    }
+    QSqlDatabase objBase = QSqlDatabase::database(mstrNombre, false);
+    mstrGestor = QStringLiteral("SQLite");
+    if (mblnOdbc) {
+        SQLHDBC hConexion = nullptr;
+        if (ManejadorOdbc(objBase.driver()->handle(), hConexion)) {
+            SQLCHAR strNombre[256] = {};
+            SQLSMALLINT intLongitud = 0;
+            if (SQL_SUCCEEDED(SQLGetInfo(hConexion, SQL_DBMS_NAME, strNombre, sizeof strNombre, &intLongitud)))
+                mstrGestor = QString::fromLatin1(reinterpret_cast<const char*>(strNombre));
+        }
+    }
+    mintDialecto = mstrGestor.contains(QLatin1String("SQLite"), Qt::CaseInsensitive) ? enuDialecto::Sqlite
+                                                                                    : enuDialecto::SqlServer;
+    try {
+        if (mintDialecto == enuDialecto::Sqlite) {
+            if (strRutaSqlite.isEmpty()) {
+                auto objLista = AbrirResultado(QStringLiteral("PRAGMA database_list"));
+                while (!objLista.get()->Fin()) {
+                    if (objLista->Campo(QStringLiteral("name")).toString() == QLatin1String("main"))
+                        strRutaSqlite = objLista->Campo(QStringLiteral("file")).toString();
+                    objLista->MoverSiguiente();
+                }
+                objLista->Cerrar();
+            }
+            AdjuntarCorvana(strRutaSqlite);
+        }
+    } catch (...) {
+        Cerrar();
+        throw;
+    }
+}
+
+void clsConexion::AdjuntarCorvana(const QString& strRutaPrincipal)
+{
+    const QString strRuta = RutaFicheroCorvana(strRutaPrincipal);
+    if (!QFileInfo(strRuta).isFile())
+        throw clsError(NumeroError::ErrorBaseDatos, QStringLiteral("No existe la base de datos %1").arg(strRuta));
+    QSqlQuery objConsulta(QSqlDatabase::database(mstrNombre, false));
+    if (!objConsulta.prepare(QStringLiteral("ATTACH DATABASE ? AS CORVANA")))
+        LanzarError(objConsulta.lastError());
+    objConsulta.addBindValue(strRuta);
+    if (!objConsulta.exec())
+        LanzarError(objConsulta.lastError());
+}
+
+void clsConexion::Cerrar()
+{
+    if (!QSqlDatabase::contains(mstrNombre))
+        return;
+    {
+        QSqlDatabase objBase = QSqlDatabase::database(mstrNombre, false);
+        objBase.close();
+        if (objBase.isOpen())
+            throw clsError(NumeroError::ErrorBaseDatos, DescripcionDe(objBase.lastError()));
+    }
+    QSqlDatabase::removeDatabase(mstrNombre);
+}
+
+void clsConexion::EstablecerTiempoEspera(int intSegundos)
+{
+    mintTiempoEspera = intSegundos;
+    if (!mblnOdbc && EstaAbierta()) {
+        // Dentro del proceso la espera es la de los bloqueos del fichero.
+        QSqlQuery objConsulta(QSqlDatabase::database(mstrNombre, false));
+        if (!objConsulta.exec(QStringLiteral("PRAGMA busy_timeout = %1").arg(qint64(intSegundos) * 1000)))
+            LanzarError(objConsulta.lastError());
+    }
+}
+
+QSqlQuery clsConexion::EjecutarUna(const QString& strSentencia, bool blnResultado)
+{
+    if (!EstaAbierta())
+        throw clsError(NumeroError::ErrorBaseDatos, QStringLiteral("La conexión no está abierta"));
+    QSqlDatabase objBase = QSqlDatabase::database(mstrNombre, false);
+
+    QString strSql = strSentencia;
+    if (mintDialecto == enuDialecto::Sqlite) {
+        if (const auto objLlamada = AnalizarLlamada(strSentencia)) {
+            QString strNombre = objLlamada->strNombre.section(QLatin1Char('.'), -1);
+            if (strNombre.compare(QLatin1String(NombreProcedimientoExtraccion), Qt::CaseInsensitive) != 0)
+                throw clsError(NumeroError::ErrorBaseDatos,
+                               QStringLiteral("No existe el procedimiento %1").arg(objLlamada->strNombre));
+            return EjecutarExtraccionSqlite(objBase, objLlamada->colArgumentos);
+        }
+        strSql = TraducirSentencia(strSentencia, mintDialecto);
+    }
+
+    QSqlQuery objConsulta(objBase);
+    objConsulta.setForwardOnly(true);
+    objConsulta.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    if (!objConsulta.prepare(strSql))
+        LanzarError(objConsulta.lastError());
+    if (mblnOdbc && mintTiempoEspera > 0) {
+        // QODBC no tiene opción de tiempo de espera: se fija en la sentencia preparada.
+        SQLHSTMT hSentencia = nullptr;
+        if (ManejadorOdbc(objConsulta.result()->handle(), hSentencia))
+            SQLSetStmtAttr(hSentencia, SQL_ATTR_QUERY_TIMEOUT,
+                           reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(mintTiempoEspera)), SQL_IS_UINTEGER);
+    }
+    if (!objConsulta.exec())
+        LanzarError(objConsulta.lastError());
+    if (blnResultado) {
+        // Un procedimiento puede dar recuentos de filas antes de sus filas.
+        while (!objConsulta.isSelect() && objConsulta.nextResult()) {
+        }
+    }
+    return objConsulta;
+}
+
+std::unique_ptr<clsResultado> clsConexion::AbrirResultado(const QString& strSql, enuTipoResultado)
+{
+    return std::make_unique<clsResultado>(EjecutarUna(strSql, true));
+}
+
+void clsConexion::Ejecutar(const QString& strSql)
+{
+    const QStringList colSentencias =
+        mintDialecto == enuDialecto::Sqlite ? DividirLote(strSql) : QStringList{strSql};
+    for (const QString& strSentencia : colSentencias) {
+        QSqlQuery objConsulta = EjecutarUna(strSentencia, false);
+        objConsulta.finish();
+    }
+}
+
+} // namespace Datos

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "datos/TraductorSql.h"
+
+#include <QHash>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariant>
+#include <QVector>
+
+#include <deque>
+#include <memory>
+
+// Acceso a la base de datos sobre la única conexión del programa: abrir desde una
+// cadena de conexión ODBC sin preguntar nada, tiempo de espera de las consultas,
+// conjuntos de resultados de sólo lectura y sentencias sin resultado. Cada fallo
+// es un clsError con número y descripción.
+//
+// Una cadena con DRIVER=SQLite3 se atiende dentro del proceso (QSQLITE); cualquier
+// otra va tal cual a unixODBC (QODBC). Si el gestor es SQLite, por una vía o por
+// la otra, las sentencias pasan por el traductor y el procedimiento de extracción
+// se ejecuta en el propio programa.
+namespace Datos {
+
+enum class enuTipoResultado { Estatico, Conjunto }; // static y keyset: ambos de sólo lectura
+
+class clsResultado {
+public:
+    explicit clsResultado(QSqlQuery objConsulta);
+    clsResultado(const clsResultado&) = delete;
+    clsResultado& operator=(const clsResultado&) = delete;
+
+    bool Fin() const { return !mblnFila; } // fin de los datos (EOF)
+    // Valor de una columna de la fila actual, por nombre sin distinguir mayúsculas.
+    // Los importes llegan como texto decimal exacto. Sin fila o sin columna: clsError.
+    QVariant Campo(const QString& strNombre) const;
+    void MoverSiguiente();
+    // Número de filas del conjunto; las lee todas la primera vez que se pide.
+    long NumeroFilas();
+    void Cerrar();
+
+private:
+    bool LeerFilaConsulta(QVector<QVariant>& colFila);
+
+    QSqlQuery mobjConsulta;
+    QHash<QString, int> mcolColumnas;
+    QVector<QVariant> mcolFila;
+    std::deque<QVector<QVariant>> mcolPendientes;
+    bool mblnFila = false;
+    bool mblnAgotada = false;
+    long mlngLeidas = 0;
+};
+
+class clsConexion {
+public:
+    clsConexion();
+    ~clsConexion();
+    clsConexion(const clsConexion&) = delete;
+    clsConexion& operator=(const clsConexion&) = delete;
+
+    void Abrir(const QString& strCadenaConexion);
+    void Cerrar();
+    bool EstaAbierta() const;
+
+    void EstablecerTiempoEspera(int intSegundos);
+    int TiempoEspera() const { return mintTiempoEspera; }
+    enuDialecto Dialecto() const { return mintDialecto; }
+    // Nombre del gestor según la propia conexión (SQL_DBMS_NAME en ODBC).
+    QString Gestor() const { return mstrGestor; }
+
+    // Abre un conjunto de resultados de sólo lectura con ejecución directa.
+    std::unique_ptr<clsResultado> AbrirResultado(const QString& strSql,
+                                                 enuTipoResultado intTipo = enuTipoResultado::Estatico);
+    // Ejecuta una sentencia (o un lote) sin resultado.
+    void Ejecutar(const QString& strSql);
+
+private:
+    QSqlQuery EjecutarUna(const QString& strSentencia, bool blnResultado);
+    void AdjuntarCorvana(const QString& strRutaPrincipal);
+    [[noreturn]] void LanzarError(const class QSqlError& objError) const;
+
+    QString mstrNombre;
+    bool mblnOdbc = false;
+    enuDialecto mintDialecto = enuDialecto::SqlServer;
+    QString mstrGestor;
+    int mintTiempoEspera = 0;
+};
+
+} // namespace Datos

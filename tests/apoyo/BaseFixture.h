@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+
+// Base de datos incrustada pequeña y conocida, en una carpeta temporal de la prueba.
+namespace Fixture {
+
+// Crea la base (y su fichero CORVANA) en strCarpeta y devuelve la ruta principal.
+// Datos: ejercicio 2008, instalación 01, unidades 01-02, 03-04 y 05-06; cuatro
+// perceptores en 2008 y un pago de 2009; usuario DEMO con clave DEMO y ambos accesos.
+QString CrearBase(const QString& strCarpeta);
+
+// Cadena de conexión incrustada para una ruta.
+QString Cadena(const QString& strRuta);
+
+// Ejecuta una sentencia con valores enlazados en la base (CORVANA adjunta).
+void Ejecutar(const QString& strRuta, const QString& strSql, const QVariantList& colValores = {});
+// Primera columna de cada fila de una consulta.
+QStringList Columna(const QString& strRuta, const QString& strSql, const QVariantList& colValores = {});
+
+} // namespace Fixture

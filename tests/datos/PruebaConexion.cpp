@@ -1,0 +1,311 @@
+#include "BaseFixture.h"
+
+#include "datos/Conexion.h"
+#include "plataforma/Error.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Datos;
+
+// Cada prueba corre por las dos vías: SQLite dentro del proceso y SQLite a través
+// de unixODBC con el controlador de Debian (ficheros ini privados).
+class PruebaConexion : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir mdirTemporal;
+    QString mstrRuta;
+
+    QString CadenaVia(bool blnOdbc) const
+    {
+        return blnOdbc ? QStringLiteral("DSN=PruebaFiscora") : Fixture::Cadena(mstrRuta);
+    }
+
+    static QString Exec(const QString& strModo, const QString& strUOS, const QString& strTipos,
+                        const QString& strResto = QStringLiteral("'', '', '', '', '', '', '', '', 'DEMO    '"))
+    {
+        // Como la arma el programa: las listas llevan los apóstrofos duplicados.
+        QString strU = strUOS, strT = strTipos;
+        return QStringLiteral("EXEC sp_ExtraccionDatosFiscales '190', '2008', '%1', '%2', '%3', %4")
+            .arg(strModo, strU.replace("'", "''"), strT.replace("'", "''"), strResto);
+    }
+
+    static void ConVias()
+    {
+        QTest::addColumn<bool>("blnOdbc");
+        QTest::newRow("incrustada") << false;
+        QTest::newRow("odbc") << true;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(mdirTemporal.isValid());
+        const QString strIni = mdirTemporal.path();
+        mstrRuta = strIni + QStringLiteral("/fiscal.db");
+        QFile objDrivers(strIni + QStringLiteral("/odbcinst.ini"));
+        QVERIFY(objDrivers.open(QIODevice::WriteOnly));
+        objDrivers.write("[SQLite3]\nDescription=SQLite3 ODBC Driver\nDriver=libsqlite3odbc.so\n"
+                         "Setup=libsqlite3odbc.so\n");
+        objDrivers.close();
+        QFile objFuentes(strIni + QStringLiteral("/odbc.ini"));
+        QVERIFY(objFuentes.open(QIODevice::WriteOnly));
+        objFuentes.write(QStringLiteral("[PruebaFiscora]\nDriver=SQLite3\nDatabase=%1\n").arg(mstrRuta).toUtf8());
+        objFuentes.close();
+        qputenv("ODBCSYSINI", strIni.toUtf8());
+        qputenv("ODBCINI", (strIni + QStringLiteral("/odbc.ini")).toUtf8());
+    }
+
+    void init()
+    {
+        QDir objCarpeta(mdirTemporal.path());
+        for (const QString& strFichero : objCarpeta.entryList({"*.db"}, QDir::Files))
+            objCarpeta.remove(strFichero);
+        QCOMPARE(Fixture::CrearBase(mdirTemporal.path()), mstrRuta);
+    }
+
+    void AperturaFallida_data()
+    {
+        QTest::addColumn<QString>("strCadena");
+        QTest::newRow("fichero incrustado inexistente") << "DRIVER=SQLite3;DATABASE=/no/existe/fiscal.db";
+        QTest::newRow("fuente ODBC desconocida") << "DSN=NoExisteFiscora;UID=A;PWD=secreto";
+    }
+    void AperturaFallida()
+    {
+        QFETCH(QString, strCadena);
+        clsConexion objConexion;
+        try {
+            objConexion.Abrir(strCadena);
+            QFAIL("debía fallar");
+        } catch (const clsError& objError) {
+            QVERIFY(objError.Numero() != 0);
+            QVERIFY(!objError.Descripcion().isEmpty());
+            QVERIFY(!objError.Descripcion().contains(QLatin1String("secreto")));
+        }
+        QVERIFY(!objConexion.EstaAbierta());
+    }
+
+    void Gestor_data() { ConVias(); }
+    void Gestor()
+    {
+        QFETCH(bool, blnOdbc);
+        clsConexion objConexion;
+        objConexion.Abrir(CadenaVia(blnOdbc));
+        QVERIFY(objConexion.Gestor().contains(QLatin1String("SQLite")));
+        QCOMPARE(objConexion.Dialecto(), enuDialecto::Sqlite);
+        objConexion.EstablecerTiempoEspera(1800);
+        QCOMPARE(objConexion.TiempoEspera(), 1800);
+        objConexion.Cerrar();
+        QVERIFY(!objConexion.EstaAbierta());
+    }
+
+    // Lectura: columnas sin distinguir mayúsculas, fin, recuento y cierre.
+    void LecturaDeResultados_data() { ConVias(); }
+    void LecturaDeResultados()
+    {
+        QFETCH(bool, blnOdbc);
+        clsConexion objConexion;
+        objConexion.Abrir(CadenaVia(blnOdbc));
+        auto objResultado = objConexion.AbrirResultado(QStringLiteral(
+            "Select strCodigoCaja + '-' + strCodigoUOrganizativa  cuo, strDescripcion from tbUnidadesOrganizativas "
+            "where strNumeroInstalacion='01' AND strEjercicio='2008' order by 1"));
+        QVERIFY(!objResultado->Fin());
+        QCOMPARE(objResultado->Campo(QStringLiteral("CUO")).toString(), QStringLiteral("01-02"));
+        objResultado->MoverSiguiente();
+        QCOMPARE(objResultado->NumeroFilas(), 3L);
+        QCOMPARE(objResultado->Campo(QStringLiteral("cuo")).toString(), QStringLiteral("03-04"));
+        QCOMPARE(objResultado->Campo(QStringLiteral("strdescripcion")).toString(), QString::fromUtf8("Área de Deportes"));
+        QVERIFY_THROWS_EXCEPTION(clsError, objResultado->Campo(QStringLiteral("noexiste")));
+        objResultado->MoverSiguiente();
+        objResultado->MoverSiguiente();
+        QVERIFY(objResultado->Fin());
+        QVERIFY_THROWS_EXCEPTION(clsError, objResultado->Campo(QStringLiteral("cuo")));
+        objResultado->Cerrar();
+
+        auto objUsuario = objConexion.AbrirResultado(QStringLiteral(
+            "select isnull(strNivel347, 0) strNivel347, strNivelFiscal FROM CORVANA.tbUsuarios where "
+            "strCodigoUsuario='DEMO    '  and strClaveUsuario='DEMO      '"));
+        QVERIFY(!objUsuario->Fin());
+        QCOMPARE(objUsuario->Campo(QStringLiteral("strNivelFiscal")).toString(), QStringLiteral("01"));
+        objUsuario->Cerrar();
+    }
+
+    void SentenciaErronea_data() { ConVias(); }
+    void SentenciaErronea()
+    {
+        QFETCH(bool, blnOdbc);
+        clsConexion objConexion;
+        objConexion.Abrir(CadenaVia(blnOdbc));
+        QVERIFY_THROWS_EXCEPTION(clsError, objConexion.AbrirResultado(QStringLiteral("SELECT * FROM tbNoExiste")));
+        QVERIFY_THROWS_EXCEPTION(clsError, objConexion.AbrirResultado(QStringLiteral("EXEC sp_Otro '1'")));
+        QVERIFY_THROWS_EXCEPTION(clsError, objConexion.AbrirResultado(QStringLiteral("EXEC sp_ExtraccionDatosFiscales '1'")));
+        // La conexión sigue útil tras un error.
+        auto objResultado = objConexion.AbrirResultado(QStringLiteral("SELECT strValor FROM tbConfiguracion"));
+        QVERIFY(!objResultado->Fin());
+    }
+
+    // El modo 1 da el recuento y las sumas de las filas del modo 0 para la misma selección.
+    void TotalesCoincidenConFilas_data()
+    {
+        QTest::addColumn<bool>("blnOdbc");
+        QTest::addColumn<QString>("strUOS");
+        QTest::addColumn<QString>("strTipos");
+        QTest::addColumn<int>("intFilas");
+        QTest::addColumn<QString>("strIntegra");
+        QTest::addColumn<QString>("strRetenido");
+        for (bool blnOdbc : {false, true}) {
+            const char* strVia = blnOdbc ? "odbc" : "incrustada";
+            QTest::addRow("%s: dos unidades, tres tipos", strVia)
+                << blnOdbc << "'0102','0304'" << "'A', 'J', 'D'" << 3 << "1184.81" << "150.02";
+            QTest::addRow("%s: sólo D", strVia) << blnOdbc << "'0102','0304'" << "'D'" << 1 << "-50.25" << "0.00";
+            QTest::addRow("%s: todas las unidades", strVia)
+                << blnOdbc << "'0102','0304','0506'" << "'A', 'J', 'D'" << 4 << "1962.58" << "157.79";
+            QTest::addRow("%s: sin tipos", strVia) << blnOdbc << "'0102'" << "" << 0 << "0.00" << "0.00";
+            QTest::addRow("%s: unidad sin pagos", strVia) << blnOdbc << "'9999'" << "'A'" << 0 << "0.00" << "0.00";
+        }
+    }
+    void TotalesCoincidenConFilas()
+    {
+        QFETCH(bool, blnOdbc);
+        QFETCH(QString, strUOS);
+        QFETCH(QString, strTipos);
+        QFETCH(int, intFilas);
+        QFETCH(QString, strIntegra);
+        QFETCH(QString, strRetenido);
+        clsConexion objConexion;
+        objConexion.Abrir(CadenaVia(blnOdbc));
+
+        auto objTotales = objConexion.AbrirResultado(Exec("1", strUOS, strTipos), enuTipoResultado::Conjunto);
+        QVERIFY(!objTotales->Fin());
+        QCOMPARE(objTotales->Campo(QStringLiteral("NRegistros")).toInt(), intFilas);
+        QCOMPARE(objTotales->Campo(QStringLiteral("Total_Percepcion_Integra")).toString(), strIntegra);
+        QCOMPARE(objTotales->Campo(QStringLiteral("Total_Retenido")).toString(), strRetenido);
+        objTotales->Cerrar();
+
+        auto objFilas = objConexion.AbrirResultado(
+            Exec("0", strUOS, strTipos, "'', '', '', '', '', ' ', '', '', 'DEMO    '"), enuTipoResultado::Conjunto);
+        int intContadas = 0;
+        qint64 lngIntegra = 0, lngRetenido = 0;
+        QString strAnterior;
+        while (!objFilas->Fin()) {
+            ++intContadas;
+            const QString strClave = objFilas->Campo("strnifProveedor").toString() + objFilas->Campo("strClave").toString()
+                                     + objFilas->Campo("strSubclave").toString();
+            QVERIFY2(strAnterior < strClave, "orden estable por NIF, clave y subclave");
+            strAnterior = strClave;
+            lngIntegra += qRound64(objFilas->Campo("curPercepcion_Integra").toString().toDouble() * 100);
+            lngRetenido += qRound64(objFilas->Campo("curRetenido").toString().toDouble() * 100);
+            objFilas->MoverSiguiente();
+        }
+        QCOMPARE(intContadas, intFilas);
+        QCOMPARE(lngIntegra, qRound64(strIntegra.toDouble() * 100));
+        QCOMPARE(lngRetenido, qRound64(strRetenido.toDouble() * 100));
+    }
+
+    void FilasDePerceptores_data() { ConVias(); }
+    void FilasDePerceptores()
+    {
+        QFETCH(bool, blnOdbc);
+        clsConexion objConexion;
+        objConexion.Abrir(CadenaVia(blnOdbc));
+        auto objFilas = objConexion.AbrirResultado(Exec("0", "'0102','0304'", "'A', 'J', 'D'"));
+        QCOMPARE(objFilas->Campo("STRNIFPROVEEDOR").toString(), QStringLiteral("12345678Z"));
+        QCOMPARE(objFilas->Campo("strDenominacion").toString(), QString::fromUtf8("Gómez Peña, Ana"));
+        QCOMPARE(objFilas->Campo("strMunicipio").toString(), QStringLiteral("28079"));
+        QCOMPARE(objFilas->Campo("curPercepcion_Integra").toString(), QStringLiteral("1234.56"));
+        QCOMPARE(objFilas->Campo("curRetenido").toString(), QStringLiteral("150.01"));
+        objFilas->MoverSiguiente();
+        QCOMPARE(objFilas->Campo("strnifProveedor").toString(), QStringLiteral("B12345674"));
+        QCOMPARE(objFilas->Campo("strDenominacion").toString(), QStringLiteral("Hermanos O'Neill, S.L."));
+        QCOMPARE(objFilas->Campo("strSubclave").toString(), QStringLiteral("01"));
+        QCOMPARE(objFilas->Campo("curPercepcion_Integra").toString(), QStringLiteral("-50.25"));
+        objFilas->MoverSiguiente();
+        QCOMPARE(objFilas->Campo("curPercepcion_Integra").toString(), QStringLiteral("0.50"));
+        objFilas->MoverSiguiente();
+        QVERIFY(objFilas->Fin());
+    }
+
+    // El modo 2 graba cabecera, unidades y detalle en una transacción.
+    void GrabarDeclaracion_data() { ConVias(); }
+    void GrabarDeclaracion()
+    {
+        QFETCH(bool, blnOdbc);
+        {
+            clsConexion objConexion;
+            objConexion.Abrir(CadenaVia(blnOdbc));
+            const QString strDatos = QStringLiteral(
+                "' B12345674', 'O''NEILL Y CIA                            ', 'PEREZ ANA', '091234567', 'T', 'C', "
+                "'0000000000012', 'S', 'DEMO    '");
+            for (int intEsperado : {1, 2}) {
+                auto objResultado = objConexion.AbrirResultado(Exec("2", "'0102','0304'", "'A', 'J', 'D'", strDatos));
+                QCOMPARE(objResultado->Campo("resultado").toInt(), intEsperado);
+                objResultado->Cerrar();
+            }
+            auto objSinGrabar = objConexion.AbrirResultado(Exec("2", "'0102'", "'A'",
+                "'B12345674', 'X', '', '', 'T', '', '', 'N', 'DEMO    '"));
+            QCOMPARE(objSinGrabar->Campo("resultado").toInt(), 0);
+        }
+        QCOMPARE(Fixture::Columna(mstrRuta, "SELECT strNifPresentador || '|' || strNombrePresentador || '|' || "
+                                            "strTipoDeclaracion || '|' || strTipoSoporte || '|' || strTipoPago || '|' || "
+                                            "strDeclaracionAnterior || '|' || ifnull(strNumeroDeclaracionAEAT, 'nulo') || '|' || "
+                                            "strUsuario FROM tbDeclaracionesFiscales WHERE strNidDeclaracion = 1"),
+                 QStringList{"B12345674|O'NEILL Y CIA|C|T|AJD|0000000000012|nulo|DEMO"});
+        QCOMPARE(Fixture::Columna(mstrRuta, "SELECT strCodigoCaja || strCodigoUOrganizativa FROM tbDeclaracionFiscalCajas "
+                                            "WHERE strNidDeclaracion = 2 ORDER BY 1"),
+                 (QStringList{"0102", "0304"}));
+        QCOMPARE(Fixture::Columna(mstrRuta, "SELECT intLinea || ':' || strnifProveedor || ':' || intCentimosIntegra FROM "
+                                            "tbDeclaracionFiscalDetalle WHERE strNidDeclaracion = 1 ORDER BY intLinea"),
+                 (QStringList{"1:12345678Z:123456", "2:B12345674:-5025", "3:X1234567L:50"}));
+        QCOMPARE(Fixture::Columna(mstrRuta, "SELECT COUNT(*) FROM tbDeclaracionesFiscales"), QStringList{"2"});
+    }
+
+    // Si algo falla a mitad, no queda nada grabado y el resultado es -1.
+    void GrabarDeclaracionFallidaNoDejaRastro_data() { ConVias(); }
+    void GrabarDeclaracionFallidaNoDejaRastro()
+    {
+        QFETCH(bool, blnOdbc);
+        Fixture::Ejecutar(mstrRuta, "DROP TABLE tbDeclaracionFiscalDetalle");
+        {
+            clsConexion objConexion;
+            objConexion.Abrir(CadenaVia(blnOdbc));
+            auto objResultado = objConexion.AbrirResultado(
+                Exec("2", "'0102'", "'A'", "'B12345674', 'X', '', '', 'T', '', '', 'S', 'DEMO    '"));
+            QCOMPARE(objResultado->Campo("resultado").toInt(), -1);
+        }
+        QCOMPARE(Fixture::Columna(mstrRuta, "SELECT COUNT(*) FROM tbDeclaracionesFiscales"), QStringList{"0"});
+        QCOMPARE(Fixture::Columna(mstrRuta, "SELECT COUNT(*) FROM tbDeclaracionFiscalCajas"), QStringList{"0"});
+    }
+
+    // Las sentencias de mantenimiento: transacción, lote de borrados, actualización.
+    void TransaccionYLotes_data() { ConVias(); }
+    void TransaccionYLotes()
+    {
+        QFETCH(bool, blnOdbc);
+        {
+            clsConexion objConexion;
+            objConexion.Abrir(CadenaVia(blnOdbc));
+            for (int i = 0; i < 2; ++i)
+                objConexion.AbrirResultado(Exec("2", "'0102'", "'A'", "'B12345674', 'X', '', '', 'T', '', '', 'S', 'DEMO    '"))
+                    ->Cerrar();
+            const QString strCondicion = QStringLiteral(" WHERE strNidDeclaracion = 1");
+            objConexion.Ejecutar(QStringLiteral("BEGIN TRAN"));
+            objConexion.Ejecutar("DELETE tbDeclaracionFiscalDetalle " + strCondicion + "\rDELETE tbDeclaracionFiscalCajas "
+                                 + strCondicion + "\rDELETE tbDeclaracionesFiscales " + strCondicion + "\r");
+            objConexion.Ejecutar(QStringLiteral("COMMIT TRAN"));
+            objConexion.Ejecutar(QStringLiteral("BEGIN TRAN"));
+            objConexion.Ejecutar(QStringLiteral(
+                "UPDATE tbDeclaracionesFiscales SET strNumeroDeclaracionAEAT = '1900000000012' WHERE strNidDeclaracion = 2"));
+            objConexion.Ejecutar(QStringLiteral("COMMIT TRAN"));
+        }
+        QCOMPARE(Fixture::Columna(mstrRuta, "SELECT strNidDeclaracion || ':' || strNumeroDeclaracionAEAT FROM "
+                                            "tbDeclaracionesFiscales"),
+                 QStringList{"2:1900000000012"});
+        QCOMPARE(Fixture::Columna(mstrRuta, "SELECT COUNT(*) FROM tbDeclaracionFiscalDetalle WHERE strNidDeclaracion = 1"),
+                 QStringList{"0"});
+    }
+};
+
+QTEST_GUILESS_MAIN(PruebaConexion)
+#include "PruebaConexion.moc"
