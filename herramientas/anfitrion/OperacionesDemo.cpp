@@ -1,0 +1,5 @@
+#include "OperacionesDemo.h"
+
+void InstalarOperacionesDemo()
+{
+}

@@ -1,0 +1,67 @@
+#include "aplicacion/Acceso.h"
+
+#include "plataforma/Error.h"
+
+#include <QSettings>
+#include <QVariant>
+
+namespace Principal {
+
+namespace {
+QString Entrecomillado(QString strValor)
+{
+    return strValor.replace(QLatin1Char('\''), QLatin1String("''"));
+}
+} // namespace
+
+ParesAcceso LeerParesAcceso()
+{
+    ParesAcceso objPares;
+    QSettings objConfiguracion(QSettings::IniFormat, QSettings::UserScope,
+                               QStringLiteral("Fiscora"), QStringLiteral("Fiscora"));
+    objConfiguracion.beginGroup(QStringLiteral("Conexion"));
+    objPares.strUsuarioAnfitrion =
+        objConfiguracion.value(QStringLiteral("UsuarioAnfitrion"), objPares.strUsuarioAnfitrion).toString();
+    objPares.strUsuarioPrograma =
+        objConfiguracion.value(QStringLiteral("UsuarioPrograma"), objPares.strUsuarioPrograma).toString();
+    objPares.strClaveAnfitrion =
+        objConfiguracion.value(QStringLiteral("ClaveAnfitrion"), objPares.strClaveAnfitrion).toString();
+    objPares.strClavePrograma =
+        objConfiguracion.value(QStringLiteral("ClavePrograma"), objPares.strClavePrograma).toString();
+    return objPares;
+}
+
+QString SustituirAcceso(const QString& strCadena, const ParesAcceso& objPares)
+{
+    QString strResultado = strCadena;
+    if (!objPares.strUsuarioAnfitrion.isEmpty())
+        strResultado.replace(objPares.strUsuarioAnfitrion, objPares.strUsuarioPrograma, Qt::CaseSensitive);
+    if (!objPares.strClaveAnfitrion.isEmpty())
+        strResultado.replace(objPares.strClaveAnfitrion, objPares.strClavePrograma, Qt::CaseSensitive);
+    return strResultado;
+}
+
+QString ConsultaAcceso(const QString& strCodigoUsuario, const QString& strClaveUsuario)
+{
+    return QStringLiteral("select isnull(strNivel347, 0) strNivel347, strNivelFiscal FROM CORVANA.tbUsuarios")
+           + QStringLiteral(" where strCodigoUsuario='") + Entrecomillado(strCodigoUsuario) + QStringLiteral("' ")
+           + QStringLiteral(" and strClaveUsuario='") + Entrecomillado(strClaveUsuario) + QStringLiteral("'");
+}
+
+bool Acceso347(const QString& strNivel347)
+{
+    bool blnNumero = false;
+    const double dblNivel = strNivel347.trimmed().toDouble(&blnNumero);
+    if (!blnNumero)
+        throw clsError(NumeroError::TiposNoCoinciden, QStringLiteral("No coinciden los tipos"));
+    return dblNivel != 0;
+}
+
+bool Acceso190(const QVariant& varNivelFiscal)
+{
+    if (varNivelFiscal.isNull())
+        throw clsError(94, QStringLiteral("Uso no válido de Null"));
+    return varNivelFiscal.toString().mid(1, 1) == QLatin1String("1");
+}
+
+} // namespace Principal

@@ -1,0 +1,76 @@
+#include "aplicacion/clsAplicacion.h"
+
+#include "aplicacion/Acceso.h"
+#include "aplicacion/InstanciaUnica.h"
+#include "aplicacion/Principal.h"
+#include "aplicacion/mdiPrincipal.h"
+#include "plataforma/Error.h"
+#include "plataforma/Interfaz.h"
+
+using namespace Plataforma;
+
+namespace {
+const QString TituloArranque = QStringLiteral("VXCKGYDLOSDVO DEL GASTO");
+
+QString TextoDe(const ObjetoAutomatizacion& objHost, const char* strMiembro)
+{
+    if (!objHost)
+        throw clsError(NumeroError::ObjetoNoEstablecido,
+                       QStringLiteral("Variable de objeto o de bloque With no establecida"));
+    return objHost->Llamar(QLatin1String(strMiembro)).toString();
+}
+} // namespace
+
+void clsAplicacion::Inicializar(QString& strCadenaConexion)
+{
+    using namespace Principal;
+    gobjEjercicio = objEjercicio;
+
+    if (!TomarInstanciaUnica()) {
+        Interfaz().Mensaje(QStringLiteral("Ya hay una aplicación Fiscora en ejecución"), enuBotones::Aceptar,
+                           enuIcono::Critico, TituloArranque);
+        Interfaz().TerminarPrograma(0);
+        return;
+    }
+
+    try {
+        TextoDe(gobjEjercicio, "EsTerminal");
+        Interfaz().PunteroEspera();
+        if (!strCadenaConexion.isEmpty()) {
+            gstrCadenaConexion = SustituirAcceso(strCadenaConexion, LeerParesAcceso());
+
+            grdoConexion = std::make_unique<Datos::clsConexion>();
+            grdoConexion->Abrir(gstrCadenaConexion);
+            grdoConexion->EstablecerTiempoEspera(LeerTimeOut());
+
+            gstrCodigoUsuario = AnchoFijo(TextoDe(gobjEjercicio, "glbstrCodigoUsuario").trimmed().toUpper(), 8);
+            gstrClaveUsuario = AnchoFijo(TextoDe(gobjEjercicio, "glbstrClaveUsuario").toUpper().trimmed(), 10);
+
+            auto rdoUsuario = grdoConexion->AbrirResultado(ConsultaAcceso(gstrCodigoUsuario, gstrClaveUsuario),
+                                                           Datos::enuTipoResultado::Estatico);
+            if (rdoUsuario->Fin()) {
+                Interfaz().PunteroNormal();
+                Interfaz().Mensaje(QStringLiteral("Usuario o clave incorrecto"), enuBotones::Aceptar,
+                                   enuIcono::Critico, TituloArranque);
+            } else {
+                gblnAcceso347 = Acceso347(rdoUsuario->Campo(QStringLiteral("strNivel347")).toString());
+                gblnAcceso190 = Acceso190(rdoUsuario->Campo(QStringLiteral("strNivelFiscal")));
+            }
+            rdoUsuario->Cerrar();
+
+            gstrEjercicio = TextoDe(gobjEjercicio, "DevuelveEjercicio").trimmed();
+            gstrNumeroInstalacion = TextoDe(gobjEjercicio, "DevuelveNumeroInstalacion").trimmed();
+            TextoDe(gobjEjercicio, "DevuelveMonedaBase");
+            TextoDe(gobjEjercicio, "DevuelveValorEuro");
+
+            MostrarVentanaPrincipal();
+        }
+        Interfaz().PunteroNormal();
+    } catch (const clsError& objError) {
+        Interfaz().PunteroNormal();
+        Interfaz().Mensaje(QStringLiteral("Error al abrir la base de datos\r%1 %2")
+                               .arg(objError.Numero())
+                               .arg(objError.Descripcion()),
+                           enuBotones::Aceptar, enuIcono::Critico, TituloArranque);
+    }
+}
