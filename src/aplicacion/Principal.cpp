@@ -12,6 +12,7 @@
 namespace Principal {
 
 std::unique_ptr<Datos::clsConexion> grdoConexion;
+std::unique_ptr<Datos::clsEntorno> grdoEntorno;
 ObjetoAutomatizacion gobjEjercicio;
 QString gstrCadenaConexion;
 QString gstrCodigoUsuario = AnchoFijo(QString(), 8);
@@ -105,6 +106,7 @@ void CentrarFormulario(QWidget* frmVentana)
 void ReiniciarGlobales()
 {
     grdoConexion.reset();
+    grdoEntorno.reset();
     gobjEjercicio.reset();
     gstrCadenaConexion.clear();
     gstrCodigoUsuario = AnchoFijo(QString(), 8);

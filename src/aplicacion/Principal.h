@@ -14,6 +14,7 @@ class QWidget;
 namespace Principal {
 
 extern std::unique_ptr<Datos::clsConexion> grdoConexion;
+extern std::unique_ptr<Datos::clsEntorno> grdoEntorno;
 extern ObjetoAutomatizacion gobjEjercicio;
 extern QString gstrCadenaConexion;
 extern QString gstrCodigoUsuario; // siempre 8 caracteres

@@ -39,8 +39,8 @@ void clsAplicacion::Inicializar(QString& strCadenaConexion)
         if (!strCadenaConexion.isEmpty()) {
             gstrCadenaConexion = SustituirAcceso(strCadenaConexion, LeerParesAcceso());
 
-            grdoConexion = std::make_unique<Datos::clsConexion>();
-            grdoConexion->Abrir(gstrCadenaConexion);
+            grdoEntorno = std::make_unique<Datos::clsEntorno>();
+            grdoConexion = grdoEntorno->AbrirConexion(gstrCadenaConexion);
             grdoConexion->EstablecerTiempoEspera(LeerTimeOut());
 
             gstrCodigoUsuario = AnchoFijo(TextoDe(gobjEjercicio, "glbstrCodigoUsuario").trimmed().toUpper(), 8);

@@ -313,4 +313,11 @@ void clsConexion::Ejecutar(const QString& strSql)
     }
 }
 
+std::unique_ptr<clsConexion> clsEntorno::AbrirConexion(const QString& strCadenaConexion) const
+{
+    auto objConexion = std::make_unique<clsConexion>();
+    objConexion->Abrir(strCadenaConexion);
+    return objConexion;
+}
+
 } // namespace Datos

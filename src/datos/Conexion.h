@@ -86,4 +86,12 @@ private:
     int mintTiempoEspera = 0;
 };
 
+// Entorno de la base de datos: crea las conexiones. El programa usa uno solo,
+// sin nombre, usuario ni clave propios; el acceso va en la cadena de conexión.
+class clsEntorno {
+public:
+    // Abre una conexión sin preguntar nada al usuario; clsError si no puede.
+    std::unique_ptr<clsConexion> AbrirConexion(const QString& strCadenaConexion) const;
+};
+
 } // namespace Datos
