@@ -70,7 +70,7 @@ BEGIN
     BEGIN TRY
         -- Cada vuelta separa el primer trozo hasta la coma; los apóstrofos y
         -- blancos sobran, y un trozo que queda vacío no es un elemento.
-        WITH Trozos (intLista, intOrden, strTrozo, strResto) AS (
+        ;WITH Trozos (intLista, intOrden, strTrozo, strResto) AS (
             SELECT 1, 1,
                    CAST(LEFT(@strUOS, CHARINDEX(',', @strUOS + ',') - 1) AS varchar(max)),
                    CAST(STUFF(@strUOS, 1, CHARINDEX(',', @strUOS + ','), '') AS varchar(max))
