@@ -186,21 +186,30 @@ private:
         return true;
     }
 
+    // El menú de siempre, con su "Pegar" cambiado por otro que pasa por el filtro.
     bool MenuContextual(QLineEdit* txtCaja, QContextMenuEvent* objMenu)
     {
         QMenu* mnuContextual = txtCaja->createStandardContextMenu();
         mnuContextual->setAttribute(Qt::WA_DeleteOnClose);
+        const QString strPegar = QCoreApplication::translate("QLineEdit", "&Paste");
         for (QAction* mnuAccion : mnuContextual->actions()) {
-            if (mnuAccion->objectName() != QLatin1String("edit-paste"))
+            if (mnuAccion->text().section(QLatin1Char('\t'), 0, 0) != strPegar)
                 continue;
-            mnuAccion->disconnect(txtCaja);
+            auto* mnuPegar = new QAction(mnuAccion->text(), mnuContextual);
+            mnuPegar->setObjectName(QStringLiteral("edit-paste"));
+            mnuPegar->setIcon(mnuAccion->icon());
+            mnuPegar->setEnabled(mnuAccion->isEnabled());
             QPointer<QLineEdit> txtDestino(txtCaja);
             const qint16 intModo = mintModo;
-            connect(mnuAccion, &QAction::triggered, txtCaja, [txtDestino, intModo] {
+            connect(mnuPegar, &QAction::triggered, txtCaja, [txtDestino, intModo] {
                 if (txtDestino)
                     InsertarFiltrado(txtDestino, QGuiApplication::clipboard()->text(QClipboard::Clipboard),
                                      intModo);
             });
+            mnuContextual->insertAction(mnuAccion, mnuPegar);
+            mnuContextual->removeAction(mnuAccion);
+            delete mnuAccion;
+            break;
         }
         mnuContextual->popup(objMenu->globalPos());
         return true;
