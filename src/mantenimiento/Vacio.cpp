@@ -1,1 +1,0 @@
-// Marcador hasta que la carpeta tenga fuentes.
