@@ -18,7 +18,6 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "(puede capturarla con: DISPLAY=:99 import -window root captura.png)."
   Xvfb :99 -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
   export DISPLAY=:99
-  for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done 2>/dev/null || true
-  sleep 0.5
+  for _ in $(seq 50); do [ -S /tmp/.X11-unix/X99 ] && break; sleep 0.1; done
 fi
 exec "$dir/herramientas/fiscora-anfitrion-demo" --base-datos "$demo" "$@"

@@ -1,7 +1,9 @@
 #include "DatosDemo.h"
 
+
 #include "datos/EsquemaSqlite.h"
 #include "plataforma/Error.h"
+#include "validacion/Comprobaciones.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -20,8 +22,6 @@ namespace DatosDemo {
 
 namespace {
 
-const char mstrLetrasDni[] = "TRWAGMYFPDXBNJZSQVHLCKE";
-const char mstrLetrasEntidad[] = "JABCDEFGHI";
 
 struct Unidad {
     const char* strInstalacion;
@@ -351,7 +351,7 @@ void ComponerIdentidad(Perceptor& udtPerceptor, enuFormaNif intForma, clsAleator
         udtPerceptor.strNombre = NombrePersona(objAzar);
         break;
     case enuFormaNif::Corto: // sin los ceros de la izquierda
-        udtPerceptor.strNif = QString::number(lngSiete) + CalcularLetraDni(lngSiete);
+        udtPerceptor.strNif = ComponerNifCorto(lngSiete);
         udtPerceptor.strNombre = NombrePersona(objAzar);
         break;
     case enuFormaNif::LetraK:
@@ -621,46 +621,35 @@ Resumen CrearBase(const QString& strRuta, Relleno fncRellenar)
 
 } // namespace
 
-QChar CalcularLetraDni(quint32 lngNumero)
-{
-    return QLatin1Char(mstrLetrasDni[lngNumero % 23]);
-}
-
-int CalcularControlEntidad(quint32 lngSieteCifras)
-{
-    const QString strCifras = Cifras(lngSieteCifras % 10'000'000, 7);
-    int intPares = 0;   // posiciones 3, 5 y 7 del NIF
-    int intImpares = 0; // posiciones 2, 4, 6 y 8, dobladas
-    for (int intPosicion = 0; intPosicion < 7; ++intPosicion) {
-        const int intCifra = strCifras.at(intPosicion).digitValue();
-        if (intPosicion % 2 == 1) {
-            intPares += intCifra;
-        } else {
-            const int intDoble = 2 * intCifra;
-            intImpares += intDoble < 10 ? intDoble : intDoble - 9;
-        }
-    }
-    return (10 - (intPares + intImpares) % 10) % 10;
-}
-
+// Los caracteres de control salen de las mismas comprobaciones que usa el programa.
 QString ComponerNifPersonal(quint32 lngNumero)
 {
-    return Cifras(lngNumero, 8) + CalcularLetraDni(lngNumero);
+    const QString strCifras = Cifras(lngNumero, 8);
+    return strCifras + Comprobaciones::CalcularLetraNIF(strCifras);
+}
+
+QString ComponerNifCorto(quint32 lngNumero)
+{
+    const QString strCifras = QString::number(lngNumero);
+    return strCifras + Comprobaciones::CalcularLetraNIF(strCifras);
 }
 
 QString ComponerNifLetraInicial(QChar chrLetra, quint32 lngNumero)
 {
-    return chrLetra + Cifras(lngNumero, 7) + CalcularLetraDni(lngNumero);
+    const QString strBase = chrLetra + Cifras(lngNumero, 7);
+    return strBase + Comprobaciones::CalcularLetraNIF(strBase);
 }
 
 QString ComponerCifDigito(QChar chrLetra, quint32 lngNumero)
 {
-    return chrLetra + Cifras(lngNumero, 7) + QString::number(CalcularControlEntidad(lngNumero));
+    const QString strBase = chrLetra + Cifras(lngNumero, 7);
+    return strBase + Comprobaciones::CalcularDigitoCIF(strBase);
 }
 
 QString ComponerCifLetra(QChar chrLetra, quint32 lngNumero)
 {
-    return chrLetra + Cifras(lngNumero, 7) + QLatin1Char(mstrLetrasEntidad[CalcularControlEntidad(lngNumero)]);
+    const QString strBase = chrLetra + Cifras(lngNumero, 7);
+    return strBase + Comprobaciones::CalcularLetraCIF(strBase);
 }
 
 Resumen CrearBaseDemo(const QString& strRuta)

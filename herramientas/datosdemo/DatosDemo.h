@@ -25,9 +25,8 @@ Resumen CrearBaseDemo(const QString& strRuta);
 Resumen CrearBaseVolumen(const QString& strRuta, qint64 lngPerceptores);
 
 // Identificadores con su carácter de control correcto.
-QChar CalcularLetraDni(quint32 lngNumero);
-int CalcularControlEntidad(quint32 lngSieteCifras);
 QString ComponerNifPersonal(quint32 lngNumero);                    // 8 cifras y letra
+QString ComponerNifCorto(quint32 lngNumero);                       // sin ceros a la izquierda
 QString ComponerNifLetraInicial(QChar chrLetra, quint32 lngNumero); // K, L, X, M
 QString ComponerCifDigito(QChar chrLetra, quint32 lngNumero);       // A a H
 QString ComponerCifLetra(QChar chrLetra, quint32 lngNumero);        // A a H, S, P, Q, N
