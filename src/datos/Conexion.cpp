@@ -20,6 +20,8 @@ namespace Datos {
 
 namespace {
 
+ObservadorSentencias gfnObservador;
+
 long NumeroDe(const QSqlError& objError)
 {
     bool blnNumero = false;
@@ -66,6 +68,11 @@ bool ManejadorOdbc(const QVariant& varHandle, T& hManejador)
 }
 
 } // namespace
+
+void EstablecerObservadorSentencias(ObservadorSentencias fnObservador)
+{
+    gfnObservador = std::move(fnObservador);
+}
 
 // ---------------------------------------------------------------- clsResultado
 
@@ -300,13 +307,21 @@ QSqlQuery clsConexion::EjecutarUna(const QString& strSentencia, bool blnResultad
 
 std::unique_ptr<clsResultado> clsConexion::AbrirResultado(const QString& strSql, enuTipoResultado)
 {
+    if (gfnObservador)
+        gfnObservador(strSql);
     return std::make_unique<clsResultado>(EjecutarUna(strSql, true));
 }
 
 void clsConexion::Ejecutar(const QString& strSql)
 {
-    const QStringList colSentencias =
-        mintDialecto == enuDialecto::Sqlite ? DividirLote(strSql) : QStringList{strSql};
+    if (gfnObservador)
+        gfnObservador(strSql);
+    if (mintDialecto != enuDialecto::Sqlite) {
+        EjecutarUna(strSql, false).finish();
+        return;
+    }
+    // SQLite ejecuta una sentencia cada vez: el lote se parte.
+    const QStringList colSentencias = DividirLote(strSql);
     for (const QString& strSentencia : colSentencias) {
         QSqlQuery objConsulta = EjecutarUna(strSentencia, false);
         objConsulta.finish();

@@ -9,6 +9,7 @@
 #include <QVector>
 
 #include <deque>
+#include <functional>
 #include <memory>
 
 // Acceso a la base de datos sobre la única conexión del programa: abrir desde una
@@ -50,6 +51,11 @@ private:
     bool mblnAgotada = false;
     long mlngLeidas = 0;
 };
+
+// Quien quiera ver cada sentencia que el programa envía, tal como la envía (antes de
+// traducirla). Sirve a las pruebas; sin observador no cuesta nada.
+using ObservadorSentencias = std::function<void(const QString& strSentencia)>;
+void EstablecerObservadorSentencias(ObservadorSentencias fnObservador);
 
 class clsConexion {
 public:

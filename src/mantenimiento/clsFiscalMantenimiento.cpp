@@ -1,13 +1,11 @@
 #include "modelo190/clsFiscal.h"
-
-#include "plataforma/Interfaz.h"
-
-using namespace Plataforma;
+#include "modelo190/Pendiente.h"
 
 void clsFiscal::MantenimientoDeclaraciones()
 {
-    // La rejilla de declaraciones llega con el mantenimiento.
-    Interfaz().PunteroNormal();
-    Interfaz().Mensaje(QStringLiteral("El mantenimiento de declaraciones aún no está disponible en esta versión."),
-                       enuBotones::Aceptar, enuIcono::Informacion, QStringLiteral("Modelo 190"));
+    AvisarOperacionPendiente(QStringLiteral("El mantenimiento de declaraciones"));
 }
+
+void clsFiscal::ModificarDeclaracion() {}
+
+void clsFiscal::GrabarModificacion(bool) {}

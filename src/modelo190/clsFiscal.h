@@ -1,35 +1,68 @@
 #pragma once
 
 #include "aplicacion/OperacionesFiscales.h"
+#include "datos/Conexion.h"
 #include "modelo190/Registros.h"
 
 #include <QString>
 #include <QVariant>
 
+#include <memory>
 #include <vector>
+
+class frmPresentador;
+class frmSelDeclaracion;
 
 // Un objeto por orden de la ventana principal: una generación del modelo 190 o
 // una ventana de mantenimiento. Sus operaciones viven en las carpetas de los
-// subsistemas que las poseen (modelo190, validacion, mantenimiento, informes).
+// subsistemas que las poseen:
+//   modelo190/clsFiscalGeneracion.cpp   generación y totales
+//   modelo190/clsFiscalFichero.cpp      fichero y grabación de la declaración
+//   validacion/clsFiscalValidacion.cpp  datos del presentador
+//   mantenimiento/clsFiscalMantenimiento.cpp  rejilla, modificar y eliminar
+//   informes/clsFiscalInformes.cpp      impresión
+// Los diálogos que abre la guardan en objIndicador y llaman a sus operaciones públicas.
 class clsFiscal final : public IOperacionesFiscales {
 public:
     clsFiscal();
     ~clsFiscal() override;
 
-    // Generación del modelo 190.
+    // Generación del modelo 190 (los argumentos no se leen: manda gstrModelo/gstrEjercicio).
     void GenerarModelo(const QVariant& strModelo, const QVariant& strEjercicio) override;
+    // Comprueba los datos del presentador del diálogo abierto; avisa él mismo.
+    bool ValidarDatosPresentador();
+    // Genera el fichero del modelo y, si se pidió, graba la declaración.
+    bool ObtenerFichero();
     // Mantenimiento de las declaraciones grabadas.
     void MantenimientoDeclaraciones() override;
+    void ModificarDeclaracion();
+    void GrabarModificacion(bool blnEliminar);
+    // Impresión de las declaraciones marcadas y de la generación en curso.
+    void Imprimir();
+    void ImprimirGeneracion();
 
     QString mstrUOS; // unidades seleccionadas, con los apóstrofos duplicados
 
 private:
     friend class PruebaClsFiscal;
 
+    void GenerarModelo190();
+    QString ObtenerUnidadesSeleccionadas() const;
+    QString ObtenerTiposPagoSeleccionados() const;
+    QString ObtenerTipoDeclaracion() const;
+
+    bool CargarPerceptores();
+    bool AlmacenarDeclaracion();
     // Registros del fichero, a partir de mudtDeclarante y marrPerceptores.
     QString GenerarRegistroDeclarante() const;
     // i va de 1 al número de perceptores; fuera de ese rango lanza clsError.
-    QString GenerarRegistroPerceptor(qint16 i) const;
+    QString GenerarRegistroPerceptor(qint64 i) const;
+
+    void CargarDeclaraciones();
+
+    frmPresentador* mfrmPresentador = nullptr;       // el diálogo de esta generación
+    frmSelDeclaracion* mfrmSelDeclaracion = nullptr; // la ventana de este mantenimiento
+    std::unique_ptr<Datos::clsResultado> mrdoDeclaraciones;
 
     QString mstrTiposPago;
     QString mstrTipoDeclaracion;

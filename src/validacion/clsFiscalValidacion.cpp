@@ -1,0 +1,6 @@
+#include "modelo190/clsFiscal.h"
+
+bool clsFiscal::ValidarDatosPresentador()
+{
+    return false;
+}
