@@ -1,0 +1,61 @@
+#include "plataforma/FlujoTexto.h"
+
+#include "plataforma/Error.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <cerrno>
+
+namespace Plataforma {
+
+clsFlujoTexto::clsFlujoTexto(const QString& strRuta)
+    : mstrRuta(strRuta), mobjFichero(std::make_unique<QSaveFile>(strRuta))
+{
+    mbytLinea.reserve(1024);
+    errno = 0;
+    if (!mobjFichero->open(QIODevice::WriteOnly))
+        LanzarErrorFichero();
+}
+
+clsFlujoTexto::~clsFlujoTexto()
+{
+    // Sin Guardar, QSaveFile borra el temporal y el destino queda como estaba.
+    if (mobjFichero && mobjFichero->isOpen())
+        mobjFichero->cancelWriting();
+}
+
+void clsFlujoTexto::EscribirLinea(const QString& strTexto)
+{
+    mbytLinea = strTexto.toLatin1(); // fuera de ISO-8859-1: "?"
+    mbytLinea.append("\r\n", 2);
+    errno = 0;
+    if (mobjFichero->write(mbytLinea) != mbytLinea.size())
+        LanzarErrorFichero();
+}
+
+void clsFlujoTexto::Guardar()
+{
+    errno = 0;
+    if (!mobjFichero->commit())
+        LanzarErrorFichero();
+}
+
+void clsFlujoTexto::LanzarErrorFichero()
+{
+    const int intErrno = errno;
+    if (mobjFichero->isOpen())
+        mobjFichero->cancelWriting();
+    const QFileInfo objCarpeta(QFileInfo(mstrRuta).absolutePath());
+    if (intErrno == ENOSPC || intErrno == EDQUOT)
+        throw clsError(ErrorFichero::DiscoLleno, QStringLiteral("Disco lleno"));
+    if (!objCarpeta.exists())
+        throw clsError(ErrorFichero::RutaNoEncontrada, QStringLiteral("No se ha encontrado la ruta de acceso"));
+    if (intErrno == EACCES || intErrno == EPERM || intErrno == EROFS || !objCarpeta.isWritable())
+        throw clsError(ErrorFichero::PermisoDenegado, QStringLiteral("Permiso denegado"));
+    if (mobjFichero->error() == QFileDevice::WriteError)
+        throw clsError(ErrorFichero::Escritura, QStringLiteral("Error de escritura en el archivo"));
+    throw clsError(ErrorFichero::ErrorRuta, QStringLiteral("Error de acceso a la ruta o el archivo"));
+}
+
+} // namespace Plataforma

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QSaveFile>
+#include <QString>
+
+#include <memory>
+
+// Flujo de texto en ISO-8859-1 que se guarda de una vez: las líneas se escriben
+// en un fichero temporal de la carpeta de destino y sólo al Guardar pasan, con un
+// cambio de nombre atómico, a la ruta pedida. Si algo falla antes, el destino no
+// se toca y el temporal desaparece. La memoria no crece con el número de líneas.
+// Un carácter que ISO-8859-1 no tiene se escribe como "?".
+// Los fallos son clsError con los números de los errores de fichero del sistema
+// (52-76) o 3004 para un fallo de escritura.
+namespace Plataforma {
+
+class clsFlujoTexto {
+public:
+    explicit clsFlujoTexto(const QString& strRuta);
+    ~clsFlujoTexto();
+
+    // Escribe el texto seguido de CR LF.
+    void EscribirLinea(const QString& strTexto);
+    // Pasa todo a la ruta de destino (creándola o sustituyéndola).
+    void Guardar();
+
+private:
+    void LanzarErrorFichero();
+
+    QString mstrRuta;
+    std::unique_ptr<QSaveFile> mobjFichero;
+    QByteArray mbytLinea;
+};
+
+// Números de error de fichero del sistema.
+namespace ErrorFichero {
+inline constexpr long DiscoLleno = 61;
+inline constexpr long PermisoDenegado = 70;
+inline constexpr long ErrorRuta = 75;
+inline constexpr long RutaNoEncontrada = 76;
+inline constexpr long Escritura = 3004;
+}
+
+} // namespace Plataforma
