@@ -36,6 +36,14 @@ QStringList UnidadesDisponibles()
     return colUnidades;
 }
 
+QString PuntoMontajeDisquete()
+{
+    for (const QStorageInfo& objVolumen : QStorageInfo::mountedVolumes())
+        if (objVolumen.device().startsWith("/dev/fd"))
+            return Limpia(objVolumen.rootPath());
+    return QString();
+}
+
 QString UnidadDeRuta(const QString& strRuta, const QStringList& colUnidades)
 {
     const QString strLimpia = Limpia(strRuta);

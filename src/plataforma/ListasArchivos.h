@@ -13,6 +13,8 @@ namespace Plataforma {
 
 // "/" primero, después la carpeta personal y los volúmenes de /media, /run/media y /mnt.
 QStringList UnidadesDisponibles();
+// Punto de montaje de la disquetera (/dev/fd*), o vacío si no hay ninguna montada.
+QString PuntoMontajeDisquete();
 // La unidad (de la lista) que contiene la ruta: la raíz más larga que la precede.
 QString UnidadDeRuta(const QString& strRuta, const QStringList& colUnidades);
 
