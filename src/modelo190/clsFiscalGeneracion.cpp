@@ -22,6 +22,7 @@ using namespace Plataforma;
 
 namespace {
 const QString Aceptado = QStringLiteral("ACEPTAR");
+const QChar SaltoLinea = QLatin1Char('\n');
 }
 
 void clsFiscal::GenerarModelo(const QVariant&, const QVariant&)
@@ -62,10 +63,11 @@ void clsFiscal::GenerarModelo190()
         frm.cboAlmacenarenBD->setCurrentIndex(-1);
         frm.cboAlmacenarenBD->setEditText(QString());
         frm.objIndicador = this;
-        frm.lblModelo[2]->setText(QStringLiteral("Resumen Anual de Retenciones e Ingresos ") + QLatin1Char('\r')
-                                  + QStringLiteral("a Cuenta del IRPF") + QLatin1Char('\r')
-                                  + QStringLiteral("EJERCICIO ") + gstrEjercicio);
-        frm.lblModelo[0]->setText(QLatin1Char('\r') + QStringLiteral("Modelo 190"));
+        // Una etiqueta de Qt sólo parte la línea en LF.
+        frm.lblModelo[2]->setText(QStringLiteral("Resumen Anual de Retenciones e Ingresos ") + SaltoLinea
+                                  + QStringLiteral("a Cuenta del IRPF") + SaltoLinea + QStringLiteral("EJERCICIO ")
+                                  + gstrEjercicio);
+        frm.lblModelo[0]->setText(SaltoLinea + QStringLiteral("Modelo 190"));
 
         Interfaz().PunteroNormal();
         Interfaz().MostrarModal(&frm);

@@ -134,11 +134,18 @@ void frmPresentador::CrearControles()
 {
     PonerColor(this, QPalette::Window, ColorFondo);
     setAutoFillBackground(true);
+    // Las medidas se pensaron para la letra de 8,25 puntos del sistema; sin ella, una de métrica parecida.
+    QFont fntDialogo = font();
+    fntDialogo.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Arial"), QStringLiteral("Liberation Sans"),
+                            QStringLiteral("Nimbus Sans"), QStringLiteral("Helvetica")});
+    fntDialogo.setPointSizeF(8.25);
+    setFont(fntDialogo);
     const QColor colEtiquetas = QApplication::palette().color(QPalette::Active, QPalette::Highlight);
 
     auto fnEtiqueta = [&](QWidget* ctlContenedor, const QString& strNombre, const QString& strCaption) {
         auto* lbl = Nuevo<QLabel>(ctlContenedor, strNombre);
         lbl->setText(strCaption);
+        lbl->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         PonerColor(lbl, QPalette::WindowText, colEtiquetas);
         return lbl;
     };
@@ -146,7 +153,7 @@ void frmPresentador::CrearControles()
                        const QColor& colFondo, bool blnNegrita) {
         auto* lbl = Nuevo<QLabel>(this, strNombre);
         lbl->setText(strCaption);
-        lbl->setAlignment(Qt::AlignCenter);
+        lbl->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
         lbl->setAutoFillBackground(true);
         PonerColor(lbl, QPalette::Window, colFondo);
         PonerColor(lbl, QPalette::WindowText, colTexto);
@@ -237,7 +244,7 @@ void frmPresentador::CrearControles()
     txtNombre1 = fnCaja(fme, QStringLiteral("txtNombre1"), 40, ColorAzul, Principal::intModoTextoLibre);
     Colocar(txtNombre1, 4440, 600, 5055, 285);
     lblDatosContacto = fnEtiqueta(fme, QStringLiteral("lblDatosContacto"), QStringLiteral("Datos de contacto"));
-    lblDatosContacto->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    lblDatosContacto->setAlignment(Qt::AlignRight | Qt::AlignTop);
     lblDatosContacto->setFont(Fuente(lblDatosContacto, 9.75, false));
     Colocar(lblDatosContacto, 120, 1080, 9270, 255);
     fnLinea(fme, QStringLiteral("linContacto"), 1320, 1);
@@ -303,7 +310,7 @@ void frmPresentador::CrearControles()
     };
     auto fnValor = [&](const QString& strNombre) {
         auto* lbl = fnEtiqueta(fmeResumen, strNombre, QString());
-        lbl->setAlignment(Qt::AlignCenter);
+        lbl->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
         lbl->setFont(Fuente(lbl, 0, true));
         return lbl;
     };

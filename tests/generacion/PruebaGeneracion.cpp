@@ -172,8 +172,8 @@ private slots:
             QCOMPARE(frm->cboAlmacenarenBD->itemText(0), QStringLiteral("SI"));
             QCOMPARE(frm->cboAlmacenarenBD->itemText(1), QStringLiteral("NO"));
             QCOMPARE(frm->lblModelo[2]->text(),
-                     QStringLiteral("Resumen Anual de Retenciones e Ingresos \ra Cuenta del IRPF\rEJERCICIO 2008"));
-            QCOMPARE(frm->lblModelo[0]->text(), QStringLiteral("\rModelo 190"));
+                     QStringLiteral("Resumen Anual de Retenciones e Ingresos \na Cuenta del IRPF\nEJERCICIO 2008"));
+            QCOMPARE(frm->lblModelo[0]->text(), QStringLiteral("\nModelo 190"));
             QCOMPARE(frm->AltoTwips(frm), 3960);
             QVERIFY(!mobjInterfaz->blnEspera);
 
