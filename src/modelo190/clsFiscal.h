@@ -68,4 +68,14 @@ private:
     QString mstrTipoDeclaracion;
     RegistroDeclarante mudtDeclarante;
     std::vector<RegistroPerceptor> marrPerceptores;
+
+    // --- Generación (modelo190/clsFiscalGeneracion.cpp) ---
+    friend class PruebaGeneracion;
+    friend class PruebaPresentador;
+    // La sentencia del modo "1" con la selección fijada en los miembros.
+    QString SentenciaTotales() const;
+    // mudtDeclarante a partir de lo que muestra el diálogo.
+    void RellenarDeclarante();
+    std::unique_ptr<Datos::clsResultado> mrdoTotales;
+    // --- fin de generación ---
 };
