@@ -78,4 +78,17 @@ private:
     void RellenarDeclarante();
     std::unique_ptr<Datos::clsResultado> mrdoTotales;
     // --- fin de generación ---
+
+    // --- Fichero (modelo190/clsFiscalFichero.cpp) ---
+    friend class PruebaFichero;
+    friend class MedidaGeneracion;
+    QString TextoAlmacenarEnBD() const;
+    QString SentenciaPerceptores() const;
+    QString SentenciaAlmacenar(const QString& strAlmacenar) const;
+    // Escribe el registro del declarante y los de los perceptores y los guarda de una vez.
+    void EscribirFichero(const QString& strRuta);
+    // Número y sumas de los perceptores iguales a los del registro del declarante.
+    bool CuadraConResumen() const;
+    void MostrarProgreso(const QString& strFase, qint64 lngHechos, qint64 lngTotal);
+    // --- fin de fichero ---
 };

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -344,6 +345,9 @@ void frmPresentador::CrearControles()
     cmdCancelar = fnBoton(QStringLiteral("cmdCancelar"), QStringLiteral("Cancelar"), 4440);
     cmdImprimir = fnBoton(QStringLiteral("cmdImprimir"), QStringLiteral("Imprimir"), 8160);
     cmdImprimir->setEnabled(false);
+    pgrProgreso = Nuevo<QProgressBar>(this, QStringLiteral("pgrProgreso"));
+    pgrProgreso->setTextVisible(true);
+    pgrProgreso->hide();
 
     // Sobre el propio diálogo, encima del marco del retenedor.
     cboAlmacenarenBD = Nuevo<QComboBox>(this, QStringLiteral("cboAlmacenarenBD"));
@@ -514,4 +518,28 @@ void frmPresentador::BloquearDesbloquearCajas(bool blnBloquear)
     cmdAñadirCriterio[1]->setEnabled(!blnBloquear);
     fmeComplementaria->setEnabled(!blnBloquear);
     cmdImprimir->setEnabled(blnBloquear);
+}
+
+void frmPresentador::MostrarProgreso(const QString& strFase, qint64 lngHechos, qint64 lngTotal)
+{
+    if (strFase.isEmpty()) {
+        pgrProgreso->hide();
+        fmeBotones->setEnabled(true);
+        return;
+    }
+    fmeBotones->setEnabled(false);
+    // Entre "Cancelar" e "Imprimir", allí donde esté ahora el marco de los botones.
+    const QRect rctMarco = fmeBotones->geometry();
+    pgrProgreso->setGeometry(rctMarco.left() + Pixeles(5760), rctMarco.top() + Pixeles(180), Pixeles(2280),
+                             Pixeles(375));
+    if (lngTotal > 0) {
+        pgrProgreso->setRange(0, 1000);
+        pgrProgreso->setValue(static_cast<int>(lngHechos * 1000 / lngTotal));
+        pgrProgreso->setFormat(strFase + QStringLiteral(" %p%"));
+    } else {
+        pgrProgreso->setRange(0, 0);
+        pgrProgreso->setFormat(strFase);
+    }
+    pgrProgreso->show();
+    pgrProgreso->raise();
 }

@@ -14,6 +14,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QProgressBar;
 class QPushButton;
 class QRadioButton;
 
@@ -35,6 +36,10 @@ public:
     QString Tag;
 
     void BloquearDesbloquearCajas(bool blnBloquear);
+
+    // Progreso de un trabajo largo (lectura y escritura del fichero): mientras dura,
+    // los botones no responden. Una fase vacía lo retira. Sin total, sólo actividad.
+    void MostrarProgreso(const QString& strFase, qint64 lngHechos, qint64 lngTotal);
 
     // Posición y tamaño en twips de un control (o del propio diálogo), relativos a su contenedor.
     QRect RectanguloTwips(const QWidget* ctlControl) const;
@@ -89,6 +94,7 @@ public:
     QPushButton* cmdAceptar = nullptr;
     QPushButton* cmdCancelar = nullptr;
     QPushButton* cmdImprimir = nullptr;
+    QProgressBar* pgrProgreso = nullptr;
 
 public slots:
     // Esc no cierra el diálogo.

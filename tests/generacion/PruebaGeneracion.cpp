@@ -1,4 +1,5 @@
 #include "BaseFixture.h"
+#include "GuionPresentador.h"
 #include "InterfazPrueba.h"
 
 #include "aplicacion/Principal.h"
@@ -20,6 +21,7 @@
 #include <memory>
 
 using namespace Plataforma;
+using namespace Guion;
 
 namespace {
 const QString Pagador = QStringLiteral("Se produjo un error al obtener datos del pagador");
@@ -27,62 +29,6 @@ const QString SentenciaUnidades = QStringLiteral(
     "Select strCodigoCaja + '-' + strCodigoUOrganizativa  cuo, strDescripcion from tbUnidadesOrganizativas "
     "where strNumeroInstalacion='01' AND strEjercicio='2008'");
 
-// Cada carácter como una pulsación (también los que no son ASCII).
-void Teclear(QWidget* ctlControl, const QString& strTexto)
-{
-    for (const QChar chrCaracter : strTexto) {
-        const char16_t intMayuscula = chrCaracter.toUpper().unicode();
-        const Qt::Key intTecla = intMayuscula <= 0xFF ? Qt::Key(intMayuscula) : Qt::Key_unknown;
-        QTest::sendKeyEvent(QTest::Click, ctlControl, intTecla, QString(chrCaracter), Qt::NoModifier);
-    }
-}
-
-frmPresentador* Dialogo(QDialog* dlg)
-{
-    auto* frm = qobject_cast<frmPresentador*>(dlg);
-    if (!frm)
-        qFatal("no es el diálogo del presentador");
-    return frm;
-}
-
-QStringList Textos(const QListWidget* lst)
-{
-    QStringList colTextos;
-    for (int i = 0; i < lst->count(); ++i)
-        colTextos.append(lst->item(i)->text());
-    return colTextos;
-}
-
-// Lo que haría el usuario: seleccionar filas y pulsar el botón.
-void Mover(QListWidget* lst, const QList<int>& colFilas, QPushButton* cmd)
-{
-    lst->clearSelection();
-    for (int intFila : colFilas)
-        lst->item(intFila)->setSelected(true);
-    cmd->click();
-}
-
-struct Presentador {
-    QString strNIF = QStringLiteral("b12345674");
-    QString strNombre = QStringLiteral("Ayuntamiento de Prueba");
-    QString strTelefono = QStringLiteral("91234567");
-    QString strContacto = QString::fromUtf8("Gómez Ana");
-    int intSoporte = 0;
-    int intCasilla = -1;
-    QString strAnterior;
-};
-
-void Rellenar(frmPresentador* frm, const Presentador& udt)
-{
-    Teclear(frm->txtNIF, udt.strNIF);
-    Teclear(frm->txtNombre1, udt.strNombre);
-    Teclear(frm->txtTelefono, udt.strTelefono);
-    Teclear(frm->txtNombre2, udt.strContacto);
-    frm->optSoporte[udt.intSoporte]->click();
-    if (udt.intCasilla >= 0)
-        frm->chkComplementaria[udt.intCasilla]->click();
-    Teclear(frm->txtNJusAnterior, udt.strAnterior);
-}
 } // namespace
 
 // La generación de principio a fin sobre la base pequeña: primera fase guionizada,

@@ -1,3 +1,4 @@
+#include "GuionPresentador.h"
 #include "InterfazPrueba.h"
 
 #include "aplicacion/Principal.h"
@@ -19,18 +20,8 @@
 #include <memory>
 
 using namespace Plataforma;
-
-namespace {
-// Cada carácter como una pulsación (también los que no son ASCII).
-void Teclear(QWidget* ctlControl, const QString& strTexto)
-{
-    for (const QChar chrCaracter : strTexto) {
-        const char16_t intMayuscula = chrCaracter.toUpper().unicode();
-        const Qt::Key intTecla = intMayuscula <= 0xFF ? Qt::Key(intMayuscula) : Qt::Key_unknown;
-        QTest::sendKeyEvent(QTest::Click, ctlControl, intTecla, QString(chrCaracter), Qt::NoModifier);
-    }
-}
-} // namespace
+using Guion::Teclear;
+using Guion::Textos;
 
 // El diálogo del presentador unido a un clsFiscal, sin base de datos: disposición,
 // movimientos entre listas, fases, teclas y la validación de los datos del presentador.
@@ -42,14 +33,6 @@ class PruebaPresentador : public QObject {
     std::unique_ptr<frmPresentador> mfrm;
 
     void Unidades(const QStringList& colEntradas) { mfrm->lstOpciones[0]->addItems(colEntradas); }
-
-    static QStringList Textos(const QListWidget* lst)
-    {
-        QStringList colTextos;
-        for (int i = 0; i < lst->count(); ++i)
-            colTextos.append(lst->item(i)->text());
-        return colTextos;
-    }
 
     static void Seleccionar(QListWidget* lst, const QList<int>& colFilas)
     {

@@ -1,0 +1,59 @@
+#include "GuionPresentador.h"
+
+#include "modelo190/frmPresentador.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+namespace Guion {
+
+void Teclear(QWidget* ctlControl, const QString& strTexto)
+{
+    for (const QChar chrCaracter : strTexto) {
+        const char16_t intMayuscula = chrCaracter.toUpper().unicode();
+        const Qt::Key intTecla = intMayuscula <= 0xFF ? Qt::Key(intMayuscula) : Qt::Key_unknown;
+        QTest::sendKeyEvent(QTest::Click, ctlControl, intTecla, QString(chrCaracter), Qt::NoModifier);
+    }
+}
+
+frmPresentador* Dialogo(QDialog* dlg)
+{
+    auto* frm = qobject_cast<frmPresentador*>(dlg);
+    if (!frm)
+        qFatal("no es el diálogo del presentador");
+    return frm;
+}
+
+QStringList Textos(const QListWidget* lst)
+{
+    QStringList colTextos;
+    for (int i = 0; i < lst->count(); ++i)
+        colTextos.append(lst->item(i)->text());
+    return colTextos;
+}
+
+void Mover(QListWidget* lst, const QList<int>& colFilas, QPushButton* cmd)
+{
+    lst->clearSelection();
+    for (int intFila : colFilas)
+        lst->item(intFila)->setSelected(true);
+    cmd->click();
+}
+
+void Rellenar(frmPresentador* frm, const Presentador& udt)
+{
+    Teclear(frm->txtNIF, udt.strNIF);
+    Teclear(frm->txtNombre1, udt.strNombre);
+    Teclear(frm->txtTelefono, udt.strTelefono);
+    Teclear(frm->txtNombre2, udt.strContacto);
+    frm->optSoporte[udt.intSoporte]->click();
+    if (udt.intCasilla >= 0)
+        frm->chkComplementaria[udt.intCasilla]->click();
+    Teclear(frm->txtNJusAnterior, udt.strAnterior);
+}
+
+} // namespace Guion
