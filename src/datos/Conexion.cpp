@@ -83,6 +83,18 @@ clsResultado::clsResultado(QSqlQuery objConsulta)
     for (int i = 0; i < objRegistro.count(); ++i)
         mcolColumnas.insert(objRegistro.fieldName(i).toLower(), i);
     mblnFila = LeerFilaConsulta(mcolFila);
+    LeerAdelantada();
+}
+
+// Se lee siempre una fila por delante: en cuanto la consulta se agota se suelta,
+// y con ella los bloqueos de lectura, aunque el conjunto siga abierto.
+void clsResultado::LeerAdelantada()
+{
+    if (!mblnFila || !mcolPendientes.empty())
+        return;
+    QVector<QVariant> colSiguiente;
+    if (LeerFilaConsulta(colSiguiente))
+        mcolPendientes.push_back(std::move(colSiguiente));
 }
 
 bool clsResultado::LeerFilaConsulta(QVector<QVariant>& colFila)
@@ -91,6 +103,7 @@ bool clsResultado::LeerFilaConsulta(QVector<QVariant>& colFila)
         return false;
     if (!mobjConsulta.next()) {
         mblnAgotada = true;
+        mobjConsulta.finish();
         return false;
     }
     const int intColumnas = int(mcolColumnas.size());
@@ -119,9 +132,10 @@ void clsResultado::MoverSiguiente()
     if (!mcolPendientes.empty()) {
         mcolFila = std::move(mcolPendientes.front());
         mcolPendientes.pop_front();
-        return;
+    } else {
+        mblnFila = LeerFilaConsulta(mcolFila);
     }
-    mblnFila = LeerFilaConsulta(mcolFila);
+    LeerAdelantada();
 }
 
 long clsResultado::NumeroFilas()

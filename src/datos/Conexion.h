@@ -42,6 +42,7 @@ public:
 
 private:
     bool LeerFilaConsulta(QVector<QVariant>& colFila);
+    void LeerAdelantada();
 
     QSqlQuery mobjConsulta;
     QHash<QString, int> mcolColumnas;

@@ -1,0 +1,291 @@
+#include "BaseFixture.h"
+#include "GuionPresentador.h"
+#include "InterfazPrueba.h"
+
+#include "aplicacion/Principal.h"
+#include "datos/Conexion.h"
+#include "modelo190/clsFiscal.h"
+#include "modelo190/frmIdentificacionRCP.h"
+#include "modelo190/frmPresentador.h"
+#include "plataforma/ListasArchivos.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <functional>
+#include <memory>
+
+using namespace Plataforma;
+using namespace Guion;
+
+namespace {
+QByteArray Leer(const QString& strRuta)
+{
+    QFile objFichero(strRuta);
+    return objFichero.open(QIODevice::ReadOnly) ? objFichero.readAll() : QByteArray();
+}
+} // namespace
+
+// De "Generar" al fichero: primera fase, segunda fase, "Generar Fichero", el
+// destino, el fichero comparado byte a byte y la declaración grabada o no.
+class PruebaFichero : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> mdirTemporal;
+    QString mstrBase, mstrDestino;
+    QStringList mcolSentencias;
+    std::unique_ptr<InterfazPrueba> mobjInterfaz;
+    bool mblnObtenido = false;
+
+    QString Ruta() const { return mstrDestino + QStringLiteral("/19008.TXT"); }
+
+    QStringList Sentencias(const char* strModo) const
+    {
+        QStringList colHalladas;
+        const QString strMarca = QStringLiteral("EXEC sp_ExtraccionDatosFiscales '190', '2008', '%1'").arg(QLatin1String(strModo));
+        for (const QString& strSentencia : mcolSentencias)
+            if (strSentencia.startsWith(strMarca))
+                colHalladas.append(strSentencia);
+        return colHalladas;
+    }
+
+    // Primera fase (unidades 01-02 y 03-04, los tres tipos, el presentador dado), la
+    // segunda con el texto del combo y "Generar Fichero", y el destino elegido por
+    // fnDestino. Antes de generar se ejecuta fnAntes.
+    void Generar(const Presentador& udt, const QString& strAlmacenar,
+                 std::function<void()> fnAntes = {}, std::function<int(QDialog*)> fnDestino = {})
+    {
+        mobjInterfaz->AlMostrarModal([=](QDialog* dlg) {
+            frmPresentador* frm = Dialogo(dlg);
+            frm->show();
+            Mover(frm->lstOpciones[0], {0, 1}, frm->cmdAñadirCriterio[0]);
+            Rellenar(frm, udt);
+            frm->cmdAceptar->click();
+            frm->hide();
+            return 0;
+        });
+        mobjInterfaz->AlMostrarModal([=, this](QDialog* dlg) {
+            frmPresentador* frm = Dialogo(dlg);
+            frm->show();
+            frm->cboAlmacenarenBD->setEditText(strAlmacenar);
+            if (fnAntes)
+                fnAntes();
+            frm->cmdAceptar->click();
+            mblnObtenido = !frm->cmdAceptar->isEnabled();
+            frm->cmdCancelar->click();
+            frm->hide();
+            return 0;
+        });
+        mobjInterfaz->AlMostrarModal(fnDestino ? fnDestino : [this](QDialog* dlg) {
+            auto* frm = qobject_cast<frmIdentificacionRCP*>(dlg);
+            frm->show();
+            frm->Carpetas()->EstablecerRuta(mstrDestino);
+            frm->findChild<QPushButton*>("cmdAceptar")->click();
+            return 0;
+        });
+        clsFiscal objFiscal;
+        objFiscal.GenerarModelo(QVariant(), QVariant());
+    }
+
+    static Presentador Complementaria()
+    {
+        Presentador udt;
+        udt.intCasilla = 0;
+        udt.strAnterior = QStringLiteral("12");
+        return udt;
+    }
+
+    QString UltimoMensaje() const
+    {
+        return mobjInterfaz->colMensajes.isEmpty() ? QString() : mobjInterfaz->colMensajes.last().strTexto;
+    }
+
+private slots:
+    void init()
+    {
+        Principal::ReiniciarGlobales();
+        mdirTemporal = std::make_unique<QTemporaryDir>();
+        mstrBase = Fixture::CrearBase(mdirTemporal->path());
+        mstrDestino = mdirTemporal->filePath(QStringLiteral("Destino"));
+        QVERIFY(QDir().mkpath(mstrDestino));
+        Principal::grdoConexion = std::make_unique<Datos::clsConexion>();
+        Principal::grdoConexion->Abrir(Fixture::Cadena(mstrBase));
+        Principal::gstrModelo = QStringLiteral("190");
+        Principal::gstrEjercicio = QStringLiteral("2008");
+        Principal::gstrNumeroInstalacion = QStringLiteral("01");
+        Principal::gstrCodigoUsuario = Principal::AnchoFijo(QStringLiteral("DEMO"), 8);
+        mcolSentencias.clear();
+        Datos::EstablecerObservadorSentencias([this](const QString& strSentencia) { mcolSentencias.append(strSentencia); });
+        mobjInterfaz = std::make_unique<InterfazPrueba>();
+        mblnObtenido = false;
+    }
+
+    void cleanup()
+    {
+        Datos::EstablecerObservadorSentencias(nullptr);
+        mobjInterfaz.reset();
+        Principal::ReiniciarGlobales();
+        mdirTemporal.reset();
+    }
+
+    // "SI": el fichero de referencia, la declaración en las tablas y el mensaje final.
+    void FicheroYDeclaracion()
+    {
+        Generar(Complementaria(), QStringLiteral("SI"));
+        QVERIFY(mblnObtenido);
+        const QByteArray bytFichero = Leer(Ruta());
+        QCOMPARE(bytFichero.size(), 502 * 4);
+        QCOMPARE(bytFichero, Leer(QStringLiteral(FISCORA_RAIZ "/tests/fichero/datos/19008-complementaria.TXT")));
+        QCOMPARE(UltimoMensaje(), QStringLiteral("Se almacenó en base de datos\rEl fichero se almacenó en la ruta\r") + Ruta());
+        QCOMPARE(mobjInterfaz->colMensajes.last().intIcono, enuIcono::Informacion);
+        QCOMPARE(mobjInterfaz->colMensajes.last().strTitulo, QStringLiteral(" "));
+        QCOMPARE(Sentencias("0"), QStringList({"EXEC sp_ExtraccionDatosFiscales '190', '2008', '0', '''0102'',''0304''', "
+                                               "'''A'', ''J'', ''D''', '', '', '', '', '', ' C', '', '', 'DEMO    '"}));
+        QCOMPARE(Sentencias("2"),
+                 QStringList({"EXEC sp_ExtraccionDatosFiscales '190', '2008', '2', '''0102'',''0304''', "
+                              "'''A'', ''J'', ''D''', 'B12345674', 'AYUNTAMIENTO DE PRUEBA                  ', "
+                              "'GMEZ ANA                                ', '091234567', 'C', 'C', '0000000000012', 'S', "
+                              "'DEMO    '"}));
+        QCOMPARE(Fixture::Columna(mstrBase, "SELECT strTipoDeclaracion || strTipoSoporte || '|' || strDeclaracionAnterior "
+                                            "|| '|' || strTipoPago FROM tbDeclaracionesFiscales"),
+                 QStringList{"CC|0000000000012|AJD"});
+        QCOMPARE(Fixture::Columna(mstrBase, "SELECT COUNT(*) FROM tbDeclaracionFiscalDetalle"), QStringList{"3"});
+    }
+
+    // Con otro texto que "SI" no se graba nada; el fichero es el mismo.
+    void SinGrabar_data()
+    {
+        QTest::addColumn<QString>("strAlmacenar");
+        QTest::newRow("NO") << "NO";
+        QTest::newRow("si en minúsculas") << "si";
+    }
+    void SinGrabar()
+    {
+        QFETCH(QString, strAlmacenar);
+        Generar(Complementaria(), strAlmacenar);
+        QVERIFY(mblnObtenido);
+        QCOMPARE(Leer(Ruta()), Leer(QStringLiteral(FISCORA_RAIZ "/tests/fichero/datos/19008-complementaria.TXT")));
+        QCOMPARE(UltimoMensaje(), QStringLiteral("El fichero se almacenó en la ruta\r") + Ruta());
+        QVERIFY(Sentencias("2").isEmpty());
+        QCOMPARE(Fixture::Columna(mstrBase, "SELECT COUNT(*) FROM tbDeclaracionesFiscales"), QStringList{"0"});
+    }
+
+    void ComboVacio()
+    {
+        Generar(Complementaria(), QString());
+        QVERIFY(!mblnObtenido);
+        QCOMPARE(UltimoMensaje(), QStringLiteral("Debe indicar si se almacenará en la base de datos"));
+        QCOMPARE(mobjInterfaz->colMensajes.last().strTitulo, QStringLiteral(" "));
+        QCOMPARE(mobjInterfaz->colModales.size(), 2); // no se llegó a elegir destino
+        QVERIFY(Sentencias("0").isEmpty());
+    }
+
+    void CancelarDestino()
+    {
+        Generar(Complementaria(), QStringLiteral("SI"), {}, [](QDialog* dlg) {
+            dlg->show();
+            dlg->findChild<QPushButton*>("cmdCancelar")->click();
+            return 0;
+        });
+        QVERIFY(!mblnObtenido);
+        QVERIFY(mobjInterfaz->colMensajes.isEmpty());
+        QVERIFY(Sentencias("0").isEmpty());
+        QVERIFY(!QFile::exists(Ruta()));
+        QVERIFY(!mobjInterfaz->blnEspera);
+    }
+
+    // Sin perceptores al generar: el aviso, y el fichero anterior ya no está.
+    void SinDatos()
+    {
+        QFile objAnterior(Ruta());
+        QVERIFY(objAnterior.open(QIODevice::WriteOnly));
+        objAnterior.close();
+        mobjInterfaz->Responder(enuRespuesta::Si); // sobrescribir
+        Generar(Complementaria(), QStringLiteral("SI"),
+                [this] { Fixture::Ejecutar(mstrBase, QStringLiteral("DELETE FROM CORVANA.tbPagos")); });
+        QVERIFY(!mblnObtenido);
+        QCOMPARE(UltimoMensaje(), QStringLiteral("No existen datos     "));
+        QCOMPARE(mobjInterfaz->colMensajes.last().strTitulo, QStringLiteral("Modelo 190"));
+        QVERIFY(!QFile::exists(Ruta()));
+    }
+
+    // La carpeta desaparece antes de escribir: el error de fichero con su descripción.
+    void CarpetaInaccesible()
+    {
+        Generar(Complementaria(), QStringLiteral("SI"), {}, [this](QDialog* dlg) {
+            auto* frm = qobject_cast<frmIdentificacionRCP*>(dlg);
+            frm->show();
+            frm->Carpetas()->EstablecerRuta(mstrDestino);
+            frm->findChild<QPushButton*>("cmdAceptar")->click();
+            QDir(mstrDestino).removeRecursively();
+            return 0;
+        });
+        QVERIFY(!mblnObtenido);
+        QCOMPARE(UltimoMensaje(), QStringLiteral("No se ha encontrado la ruta de acceso\rNo se pudo grabar el fichero"));
+        QCOMPARE(mobjInterfaz->colMensajes.last().intIcono, enuIcono::Critico);
+        QCOMPARE(mobjInterfaz->colMensajes.last().strTitulo, QStringLiteral("Fiscora"));
+        QVERIFY(Sentencias("2").isEmpty());
+    }
+
+    // El procedimiento no graba: su aviso, el fichero queda y el mensaje final sin su primera línea.
+    void ProcedimientoFalla()
+    {
+        Generar(Complementaria(), QStringLiteral("SI"),
+                [this] { Fixture::Ejecutar(mstrBase, QStringLiteral("DROP TABLE tbDeclaracionFiscalDetalle")); });
+        QVERIFY(mblnObtenido);
+        QCOMPARE(mobjInterfaz->colMensajes.size(), 2);
+        QCOMPARE(mobjInterfaz->colMensajes[0].strTexto, QStringLiteral("se produjo un error"));
+        QCOMPARE(mobjInterfaz->colMensajes[0].intIcono, enuIcono::Ninguno);
+        QCOMPARE(mobjInterfaz->colMensajes[0].strTitulo, QStringLiteral("Fiscora"));
+        QCOMPARE(UltimoMensaje(), QStringLiteral("El fichero se almacenó en la ruta\r") + Ruta());
+        QCOMPARE(Leer(Ruta()).size(), 502 * 4);
+    }
+
+    // Un apóstrofo en los textos del presentador no cambia la forma de la sentencia.
+    void ApostrofoEnElContacto()
+    {
+        Presentador udt;
+        udt.strContacto = QStringLiteral("O'Neill Ana");
+        Generar(udt, QStringLiteral("SI"));
+        QVERIFY(mblnObtenido);
+        QCOMPARE(Fixture::Columna(mstrBase, "SELECT strContactoPresentador || '|' || strTipoDeclaracion || '|' || "
+                                            "ifnull(strDeclaracionAnterior, 'nulo') FROM tbDeclaracionesFiscales"),
+                 QStringList{"O'NEILL ANA||nulo"});
+    }
+
+    // Lo que cambia entre los totales y el fichero se avisa: la AEAT no admitiría el fichero.
+    void ResumenQueNoCuadra()
+    {
+        Generar(Complementaria(), QStringLiteral("NO"), [this] {
+            Fixture::Ejecutar(mstrBase, QStringLiteral(
+                "INSERT INTO CORVANA.tbPagos (strEjercicio, strCodigoCaja, strCodigoUOrganizativa, strTipoPago, "
+                "strNifPerceptor, strNombrePerceptor, strMunicipio, strClave, strSubclave, intCentimosIntegra, "
+                "intCentimosRetenido) VALUES ('2008', '01', '02', 'A', '99999999R', 'Nuevo', '28079', 'A', '', 100, 0)"));
+        });
+        QVERIFY(mblnObtenido);
+        QVERIFY(UltimoMensaje().startsWith(QStringLiteral("El fichero se almacenó en la ruta\r") + Ruta() + "\r"));
+        QVERIFY(UltimoMensaje().contains(QStringLiteral("no coinciden")));
+    }
+
+    // Más perceptores de los que caben en 16 bits: el fichero sale entero.
+    void MuchosPerceptores()
+    {
+        Fixture::Ejecutar(mstrBase, QStringLiteral(
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 40000) "
+            "INSERT INTO CORVANA.tbPagos (strEjercicio, strCodigoCaja, strCodigoUOrganizativa, strTipoPago, "
+            "strNifPerceptor, strNombrePerceptor, strMunicipio, strClave, strSubclave, intCentimosIntegra, "
+            "intCentimosRetenido) SELECT '2008', '03', '04', 'D', printf('%08dZ', i), 'Perceptor', '28079', 'A', '', "
+            "i, 0 FROM n"));
+        Generar(Presentador(), QStringLiteral("NO"));
+        QVERIFY(mblnObtenido);
+        QCOMPARE(Leer(Ruta()).size(), 502 * (40003 + 1));
+        QVERIFY(!UltimoMensaje().contains(QStringLiteral("no coinciden")));
+    }
+};
+
+QTEST_MAIN(PruebaFichero)
+#include "PruebaFichero.moc"
