@@ -5,6 +5,7 @@
 #include "datos/ExtraccionSqlite.h"
 #include "plataforma/Error.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlDriver>
@@ -164,6 +165,10 @@ clsConexion::clsConexion()
 
 clsConexion::~clsConexion()
 {
+    // Una conexión global que se destruye al salir del proceso, cuando Qt ya ha
+    // desmontado sus registros de conexiones: no hay nada que cerrar con cuidado.
+    if (!QCoreApplication::instance())
+        return;
     try {
         Cerrar();
     } catch (const clsError&) {
