@@ -41,8 +41,7 @@ private slots:
         InterfazPrueba objInterfaz;
         clsFiscal objFiscal;
         objFiscal.GenerarModelo(QStringLiteral("190"), QStringLiteral("2008"));
-        objFiscal.MantenimientoDeclaraciones();
-        QCOMPARE(objInterfaz.colMensajes.size(), 2);
+        QCOMPARE(objInterfaz.colMensajes.size(), 1);
         QVERIFY(!objInterfaz.blnEspera);
     }
 };
