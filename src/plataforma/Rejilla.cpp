@@ -1,5 +1,6 @@
 #include "plataforma/Rejilla.h"
 
+#include <QEvent>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPointer>
@@ -83,6 +84,8 @@ clsRejilla::clsRejilla(QWidget* ctlPadre) : QTableWidget(ctlPadre)
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     setWordWrap(true);
     horizontalHeader()->setHighlightSections(false);
+    verticalHeader()->setMinimumSectionSize(1);
+    AjustarAltoPorOmision();
 
     mvwFijas = new QTableView(this);
     mobjDelegadoFijas = new clsDelegado(this, mvwFijas);
@@ -503,6 +506,25 @@ void clsRejilla::ColocarVistaFija()
     const int intIzquierda = frameWidth() + (verticalHeader()->isVisible() ? verticalHeader()->width() : 0);
     mvwFijas->setGeometry(intIzquierda, frameWidth(), intAncho,
                           viewport()->height() + horizontalHeader()->height());
+}
+
+// Sin más indicación, una fila mide una línea del tipo de letra de la rejilla.
+void clsRejilla::AjustarAltoPorOmision()
+{
+    const int intMargenV = style()->pixelMetric(QStyle::PM_FocusFrameVMargin, nullptr, this) + 1;
+    const int intAlto = fontMetrics().height() + 2 * intMargenV;
+    verticalHeader()->setDefaultSectionSize(intAlto);
+    if (mvwFijas) {
+        mvwFijas->setFont(font());
+        mvwFijas->verticalHeader()->setDefaultSectionSize(intAlto);
+    }
+}
+
+void clsRejilla::changeEvent(QEvent* objEvento)
+{
+    QTableWidget::changeEvent(objEvento);
+    if (objEvento->type() == QEvent::FontChange)
+        AjustarAltoPorOmision();
 }
 
 void clsRejilla::resizeEvent(QResizeEvent* objEvento)

@@ -90,6 +90,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* objEvento) override;
+    void changeEvent(QEvent* objEvento) override;
     QModelIndex moveCursor(CursorAction intAccion, Qt::KeyboardModifiers intModificadores) override;
     void scrollTo(const QModelIndex& objIndice, ScrollHint intPista = EnsureVisible) override;
 
@@ -106,6 +107,7 @@ private:
     int PixelesAlto(double dblPuntos) const;
     double PuntosAlto(int intPixeles) const;
     void ColocarVistaFija();
+    void AjustarAltoPorOmision();
     void PrepararTeclado(QWidget* ctlControl) const;
 
     QTableView* mvwFijas = nullptr;
