@@ -51,27 +51,28 @@ QString ConsultaDeclaraciones()
 }
 
 // La fecha en la forma regional: día/mes/año y, si no es medianoche, la hora.
+// Día y hora se leen por separado: sin zona horaria, que aquí no pinta nada.
 QString TextoFecha(const QVariant& varFecha)
 {
-    QDateTime datFecha;
-    if (varFecha.metaType().id() == QMetaType::QDateTime)
-        datFecha = varFecha.toDateTime();
-    else if (varFecha.metaType().id() == QMetaType::QDate)
-        datFecha = varFecha.toDate().startOfDay();
-    else {
+    QDate datDia;
+    QTime datHora(0, 0);
+    if (varFecha.metaType().id() == QMetaType::QDateTime) {
+        const QDateTime datFecha = varFecha.toDateTime();
+        datDia = datFecha.date();
+        datHora = datFecha.time();
+    } else if (varFecha.metaType().id() == QMetaType::QDate) {
+        datDia = varFecha.toDate();
+    } else {
         const QString strFecha = varFecha.toString().trimmed();
-        for (const QString& strFormato : {QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"), QStringLiteral("yyyy-MM-dd HH:mm:ss"),
-                                          QStringLiteral("yyyy-MM-ddTHH:mm:ss"), QStringLiteral("yyyy-MM-dd")}) {
-            datFecha = QDateTime::fromString(strFecha, strFormato);
-            if (datFecha.isValid())
-                break;
-        }
-        if (!datFecha.isValid())
+        datDia = QDate::fromString(strFecha.left(10), QStringLiteral("yyyy-MM-dd"));
+        if (strFecha.size() > 10)
+            datHora = QTime::fromString(strFecha.mid(11, 8), QStringLiteral("HH:mm:ss"));
+        if (!datDia.isValid() || !datHora.isValid())
             return strFecha;
     }
-    if (datFecha.time() == QTime(0, 0))
-        return datFecha.toString(QStringLiteral("dd/MM/yyyy"));
-    return datFecha.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+    if (datHora == QTime(0, 0))
+        return datDia.toString(QStringLiteral("dd/MM/yyyy"));
+    return datDia.toString(QStringLiteral("dd/MM/yyyy")) + QLatin1Char(' ') + datHora.toString(QStringLiteral("HH:mm:ss"));
 }
 
 void AnadirLinea(QString& strCelda, const QString& strLinea)

@@ -404,8 +404,16 @@ void clsRejilla::EstablecerAltoFila(int intFila, double dblPuntos)
         ColocarVistaFija();
         return;
     }
-    if (intFila >= 1 && intFila <= rowCount())
-        setRowHeight(intFila - 1, intPixeles);
+    if (intFila < 1 || intFila > rowCount() || rowHeight(intFila - 1) == intPixeles)
+        return;
+    // Con la cabecera sin dibujar, cambiar un alto no recalcula la posición de
+    // todas las filas: cargar miles de filas no se vuelve cuadrático.
+    verticalHeader()->setUpdatesEnabled(false);
+    mvwFijas->verticalHeader()->setUpdatesEnabled(false);
+    setRowHeight(intFila - 1, intPixeles);
+    mvwFijas->verticalHeader()->setUpdatesEnabled(true);
+    verticalHeader()->setUpdatesEnabled(true);
+    Repintar();
 }
 
 double clsRejilla::AltoFila(int intFila) const
@@ -436,9 +444,15 @@ double clsRejilla::AltoTextoMaximo(int intFila) const
             continue;
         const int intAncho = std::max(columnWidth(intColumna - 1) - 2 * intMargenH, 1);
         const int intBanderas = Qt::AlignLeft | Qt::AlignTop | (blnAjuste ? Qt::TextWordWrap : 0);
-        const QRect rctTexto =
-            objMetricas.boundingRect(QRect(0, 0, intAncho, 1 << 20), intBanderas, TextoVisible(strTexto));
-        intAlto = std::max(intAlto, rctTexto.height());
+        // Los mismos textos se repiten fila tras fila (tipos de pago, unidades, fechas).
+        const QString strClave = QString::number(intAncho) + QLatin1Char(blnAjuste ? 'A' : 'L') + strTexto;
+        auto itAlto = mcolAltosTexto.constFind(strClave);
+        if (itAlto == mcolAltosTexto.constEnd()) {
+            const QRect rctTexto =
+                objMetricas.boundingRect(QRect(0, 0, intAncho, 1 << 20), intBanderas, TextoVisible(strTexto));
+            itAlto = mcolAltosTexto.insert(strClave, rctTexto.height());
+        }
+        intAlto = std::max(intAlto, *itAlto);
     }
     return PuntosAlto(intAlto + 2 * intMargenV);
 }
@@ -511,6 +525,7 @@ void clsRejilla::ColocarVistaFija()
 // Sin más indicación, una fila mide una línea del tipo de letra de la rejilla.
 void clsRejilla::AjustarAltoPorOmision()
 {
+    mcolAltosTexto.clear();
     const int intMargenV = style()->pixelMetric(QStyle::PM_FocusFrameVMargin, nullptr, this) + 1;
     const int intAlto = fontMetrics().height() + 2 * intMargenV;
     verticalHeader()->setDefaultSectionSize(intAlto);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QHash>
 #include <QTableWidget>
 
 #include <functional>
@@ -116,6 +117,7 @@ private:
     int mintColumnasFijas = 0;
     std::vector<double> mcolAnchos;
     PreparadorTeclado mfnPreparador;
+    mutable QHash<QString, int> mcolAltosTexto; // alto en píxeles por ancho, ajuste y texto
 };
 
 } // namespace Plataforma
