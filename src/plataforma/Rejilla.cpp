@@ -61,7 +61,10 @@ protected:
     void initStyleOption(QStyleOptionViewItem* objOpcion, const QModelIndex& objIndice) const override
     {
         QStyledItemDelegate::initStyleOption(objOpcion, objIndice);
-        objOpcion->text = TextoVisible(objOpcion->text);
+        // El texto ya viene con los LF de la celda cambiados por separadores de línea;
+        // los CR del sistema se cambian igual.
+        objOpcion->text.replace(QLatin1String("\r\n"), QString(QChar::LineSeparator));
+        objOpcion->text.replace(QLatin1Char('\r'), QChar::LineSeparator);
         if (objIndice.data(RolAjuste).toBool())
             objOpcion->features |= QStyleOptionViewItem::WrapText;
         else
