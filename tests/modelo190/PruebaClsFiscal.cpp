@@ -40,7 +40,7 @@ private slots:
     {
         InterfazPrueba objInterfaz;
         clsFiscal objFiscal;
-        objFiscal.MantenimientoDeclaraciones();
+        objFiscal.Imprimir();
         QCOMPARE(objInterfaz.colMensajes.size(), 1);
         QVERIFY(!objInterfaz.blnEspera);
     }
