@@ -27,8 +27,15 @@ clsFlujoTexto::~clsFlujoTexto()
 
 void clsFlujoTexto::EscribirLinea(const QString& strTexto)
 {
-    mbytLinea = strTexto.toLatin1(); // fuera de ISO-8859-1: "?"
-    mbytLinea.append("\r\n", 2);
+    // Se reutiliza el mismo búfer en cada línea; lo que ISO-8859-1 no tiene va como "?".
+    const qsizetype intLongitud = strTexto.size();
+    mbytLinea.resize(intLongitud + 2);
+    char* pchDestino = mbytLinea.data();
+    const char16_t* pchOrigen = reinterpret_cast<const char16_t*>(strTexto.constData());
+    for (qsizetype i = 0; i < intLongitud; ++i)
+        pchDestino[i] = pchOrigen[i] < 0x100 ? static_cast<char>(pchOrigen[i]) : '?';
+    pchDestino[intLongitud] = '\r';
+    pchDestino[intLongitud + 1] = '\n';
     errno = 0;
     if (mobjFichero->write(mbytLinea) != mbytLinea.size())
         LanzarErrorFichero();
