@@ -27,6 +27,8 @@ void PintarFondo(QLabel* lbl, const QColor& colFondo)
     QPalette objPaleta = lbl->palette();
     objPaleta.setColor(QPalette::Window, colFondo);
     lbl->setPalette(objPaleta);
+    // La barra de herramientas pinta su propio fondo por encima de la paleta.
+    lbl->setStyleSheet(QStringLiteral("QLabel { background-color: %1; border: 1px solid black; }").arg(colFondo.name()));
 }
 } // namespace
 

@@ -68,7 +68,7 @@ clsListaUnidades::clsListaUnidades(QWidget* parent)
 
 QString clsListaUnidades::Unidad() const
 {
-    return currentData(RolRuta).toString();
+    return currentData(Qt::UserRole).toString();
 }
 
 void clsListaUnidades::Refrescar()
@@ -78,7 +78,7 @@ void clsListaUnidades::Refrescar()
     clear();
     for (const QString& strUnidad : UnidadesDisponibles())
         addItem(style()->standardIcon(QStyle::SP_DriveHDIcon), strUnidad, strUnidad);
-    const int intIndice = findData(strActual, RolRuta);
+    const int intIndice = findData(strActual, Qt::UserRole);
     setCurrentIndex(intIndice >= 0 ? intIndice : 0);
 }
 
@@ -86,9 +86,9 @@ void clsListaUnidades::EstablecerUnidadDe(const QString& strRuta)
 {
     QStringList colUnidades;
     for (int i = 0; i < count(); ++i)
-        colUnidades.append(itemData(i, RolRuta).toString());
+        colUnidades.append(itemData(i, Qt::UserRole).toString());
     const QSignalBlocker objBloqueo(this);
-    const int intIndice = findData(UnidadDeRuta(strRuta, colUnidades), RolRuta);
+    const int intIndice = findData(UnidadDeRuta(strRuta, colUnidades), Qt::UserRole);
     if (intIndice >= 0)
         setCurrentIndex(intIndice);
 }

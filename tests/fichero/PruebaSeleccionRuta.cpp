@@ -164,6 +164,24 @@ private slots:
         QCOMPARE(Principal::SeleccionarRutaFichero("NOEXISTE-FISCORA.TXT", true), QStringLiteral("/NOEXISTE-FISCORA.TXT"));
     }
 
+    // Elegir otra unidad lleva la lista de carpetas a su raíz, y la etiqueta la sigue.
+    void CambioDeUnidad()
+    {
+        mobjInterfaz.AlMostrarModal([](QDialog* dlg) {
+            auto* frm = qobject_cast<frmIdentificacionRCP*>(dlg);
+            frm->show();
+            auto* drv = frm->findChild<clsListaUnidades*>("drvID");
+            const int intCasa = drv->findText(QDir::homePath());
+            [&] { QVERIFY(intCasa > 0); }();
+            drv->setCurrentIndex(intCasa);
+            emit drv->activated(intCasa);
+            frm->findChild<QPushButton*>("cmdAceptar")->click();
+            return 0;
+        });
+        QCOMPARE(Principal::SeleccionarRutaFichero("NOEXISTE-FISCORA.TXT", true),
+                 QDir::homePath() + QStringLiteral("/NOEXISTE-FISCORA.TXT"));
+    }
+
     void UnidadDeUnaRuta_data()
     {
         QTest::addColumn<QString>("strRuta");
