@@ -1,18 +1,12 @@
 #include "aplicacion/Acceso.h"
 
+#include "datos/TraductorSql.h"
 #include "plataforma/Error.h"
 
 #include <QSettings>
 #include <QVariant>
 
 namespace Principal {
-
-namespace {
-QString Entrecomillado(QString strValor)
-{
-    return strValor.replace(QLatin1Char('\''), QLatin1String("''"));
-}
-} // namespace
 
 ParesAcceso LeerParesAcceso()
 {
@@ -44,8 +38,8 @@ QString SustituirAcceso(const QString& strCadena, const ParesAcceso& objPares)
 QString ConsultaAcceso(const QString& strCodigoUsuario, const QString& strClaveUsuario)
 {
     return QStringLiteral("select isnull(strNivel347, 0) strNivel347, strNivelFiscal FROM CORVANA.tbUsuarios")
-           + QStringLiteral(" where strCodigoUsuario='") + Entrecomillado(strCodigoUsuario) + QStringLiteral("' ")
-           + QStringLiteral(" and strClaveUsuario='") + Entrecomillado(strClaveUsuario) + QStringLiteral("'");
+           + QStringLiteral(" where strCodigoUsuario='") + Datos::Literal(strCodigoUsuario) + QStringLiteral("' ")
+           + QStringLiteral(" and strClaveUsuario='") + Datos::Literal(strClaveUsuario) + QStringLiteral("'");
 }
 
 bool Acceso347(const QString& strNivel347)

@@ -55,6 +55,17 @@ double NumeroInicial(const QString& strTexto)
 }
 } // namespace
 
+QString QuitarBlancos(const QString& strTexto)
+{
+    qsizetype intInicio = 0;
+    qsizetype intFin = strTexto.size();
+    while (intInicio < intFin && strTexto.at(intInicio) == QLatin1Char(' '))
+        ++intInicio;
+    while (intFin > intInicio && strTexto.at(intFin - 1) == QLatin1Char(' '))
+        --intFin;
+    return strTexto.mid(intInicio, intFin - intInicio);
+}
+
 QString AnchoFijo(const QString& strTexto, int intAncho)
 {
     return strTexto.size() >= intAncho ? strTexto.left(intAncho)

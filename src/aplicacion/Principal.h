@@ -26,6 +26,9 @@ extern QString gstrNumeroInstalacion;
 extern QString gstrModelo;
 extern QStringList garrUnidadesOrganizativas;
 
+// El texto sin los blancos (sólo el carácter 32) de los extremos.
+QString QuitarBlancos(const QString& strTexto);
+
 // Texto de ancho fijo: se corta por la derecha o se rellena con blancos.
 QString AnchoFijo(const QString& strTexto, int intAncho);
 

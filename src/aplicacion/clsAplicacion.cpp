@@ -6,6 +6,7 @@
 #include "aplicacion/mdiPrincipal.h"
 #include "plataforma/Error.h"
 #include "plataforma/Interfaz.h"
+#include "plataforma/Windows1252.h"
 
 using namespace Plataforma;
 
@@ -43,8 +44,10 @@ void clsAplicacion::Inicializar(QString& strCadenaConexion)
             grdoConexion = grdoEntorno->AbrirConexion(gstrCadenaConexion);
             grdoConexion->EstablecerTiempoEspera(LeerTimeOut());
 
-            gstrCodigoUsuario = AnchoFijo(TextoDe(gobjEjercicio, "glbstrCodigoUsuario").trimmed().toUpper(), 8);
-            gstrClaveUsuario = AnchoFijo(TextoDe(gobjEjercicio, "glbstrClaveUsuario").toUpper().trimmed(), 10);
+            gstrCodigoUsuario =
+                AnchoFijo(MayusculasWindows1252(QuitarBlancos(TextoDe(gobjEjercicio, "glbstrCodigoUsuario"))), 8);
+            gstrClaveUsuario =
+                AnchoFijo(QuitarBlancos(MayusculasWindows1252(TextoDe(gobjEjercicio, "glbstrClaveUsuario"))), 10);
 
             auto rdoUsuario = grdoConexion->AbrirResultado(ConsultaAcceso(gstrCodigoUsuario, gstrClaveUsuario),
                                                            Datos::enuTipoResultado::Estatico);
@@ -58,8 +61,8 @@ void clsAplicacion::Inicializar(QString& strCadenaConexion)
             }
             rdoUsuario->Cerrar();
 
-            gstrEjercicio = TextoDe(gobjEjercicio, "DevuelveEjercicio").trimmed();
-            gstrNumeroInstalacion = TextoDe(gobjEjercicio, "DevuelveNumeroInstalacion").trimmed();
+            gstrEjercicio = QuitarBlancos(TextoDe(gobjEjercicio, "DevuelveEjercicio"));
+            gstrNumeroInstalacion = QuitarBlancos(TextoDe(gobjEjercicio, "DevuelveNumeroInstalacion"));
             TextoDe(gobjEjercicio, "DevuelveMonedaBase");
             TextoDe(gobjEjercicio, "DevuelveValorEuro");
 

@@ -59,6 +59,14 @@ QString CadenaParaQodbc(const QString& strCadena)
     return colResto.join(QLatin1Char(';'));
 }
 
+bool EsControlTransaccion(const QString& strSql)
+{
+    const QString strInicio = strSql.trimmed().section(QLatin1Char(' '), 0, 0);
+    return strInicio.compare(QLatin1String("BEGIN"), Qt::CaseInsensitive) == 0
+           || strInicio.compare(QLatin1String("COMMIT"), Qt::CaseInsensitive) == 0
+           || strInicio.compare(QLatin1String("ROLLBACK"), Qt::CaseInsensitive) == 0;
+}
+
 template <typename T>
 bool ManejadorOdbc(const QVariant& varHandle, T& hManejador)
 {
@@ -305,6 +313,13 @@ QSqlQuery clsConexion::EjecutarUna(const QString& strSentencia, bool blnResultad
     QSqlQuery objConsulta(objBase);
     objConsulta.setForwardOnly(true);
     objConsulta.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    // El control de transacciones va en ejecución directa: preparado, algunos
+    // servidores lo envuelven en un procedimiento y la transacción no sobrevive.
+    if (mblnOdbc && EsControlTransaccion(strSql)) {
+        if (!objConsulta.exec(strSql))
+            LanzarError(objConsulta.lastError());
+        return objConsulta;
+    }
     if (!objConsulta.prepare(strSql))
         LanzarError(objConsulta.lastError());
     if (mblnOdbc && mintTiempoEspera > 0) {

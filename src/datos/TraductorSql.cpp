@@ -186,6 +186,11 @@ std::optional<LlamadaProcedimiento> AnalizarLlamada(const QString& strSentencia)
     return objLlamada;
 }
 
+QString Literal(QString strValor)
+{
+    return strValor.replace(QLatin1Char('\''), QLatin1String("''"));
+}
+
 QStringList ValoresLista(const QString& strLista)
 {
     QStringList colValores;

@@ -29,6 +29,10 @@ QString TraducirSentencia(const QString& strSentencia, enuDialecto intDialecto);
 // formado lanza clsError.
 std::optional<LlamadaProcedimiento> AnalizarLlamada(const QString& strSentencia);
 
+// Un valor para ponerlo entre los apóstrofos de un literal de una sentencia: cada
+// apóstrofo se duplica, así la sentencia conserva su forma y recibe el texto tal cual.
+QString Literal(QString strValor);
+
 // Los valores de una lista entrecomillada como 'A', 'J', 'D' o '0102','0304'.
 QStringList ValoresLista(const QString& strLista);
 

@@ -1,5 +1,7 @@
 #include "modelo190/clsFiscal.h"
 
+#include "datos/TraductorSql.h"
+
 #include "aplicacion/Principal.h"
 #include "mantenimiento/frmSelDeclaracion.h"
 #include "plataforma/Error.h"
@@ -44,10 +46,10 @@ QString ConsultaDeclaraciones()
            + QStringLiteral("ON tbDeclaracionFiscalCajas.strCodigoCaja = tbUnidadesOrganizativas.strCodigoCaja ") + CR
            + QStringLiteral("AND tbDeclaracionFiscalCajas.strCodigoUOrganizativa = "
                             "tbUnidadesOrganizativas.strCodigoUOrganizativa ")
-           + CR + QStringLiteral("WHERE strModelo = '") + Principal::gstrModelo
-           + QStringLiteral("' AND tbDeclaracionesFiscales.strEjercicio = '") + Principal::gstrEjercicio
+           + CR + QStringLiteral("WHERE strModelo = '") + Datos::Literal(Principal::gstrModelo)
+           + QStringLiteral("' AND tbDeclaracionesFiscales.strEjercicio = '") + Datos::Literal(Principal::gstrEjercicio)
            + QStringLiteral("' ") + CR + QStringLiteral("and tbUnidadesOrganizativas.strEjercicio = '")
-           + Principal::gstrEjercicio + QStringLiteral("' ORDER BY tbDeclaracionesFiscales.strNidDeclaracion");
+           + Datos::Literal(Principal::gstrEjercicio) + QStringLiteral("' ORDER BY tbDeclaracionesFiscales.strNidDeclaracion");
 }
 
 // La fecha en la forma regional: día/mes/año y, si no es medianoche, la hora.
@@ -285,8 +287,7 @@ void clsFiscal::GrabarModificacion(bool blnEliminar)
             continue;
         }
         const QString strIdentificador = grdDatos.Texto(intColumnaIdentificador, intFila);
-        QString strNumero = grdDatos.Texto(intColumnaNumeroAEAT, intFila);
-        strNumero.replace(QLatin1String("'"), QLatin1String("''"));
+        const QString strNumero = Datos::Literal(grdDatos.Texto(intColumnaNumeroAEAT, intFila));
         const QString strCondicion = QStringLiteral(" WHERE strNidDeclaracion = ") + strIdentificador;
 
         bool blnTransaccion = false;

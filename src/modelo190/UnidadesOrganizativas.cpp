@@ -1,5 +1,7 @@
 #include "modelo190/UnidadesOrganizativas.h"
 
+#include "datos/TraductorSql.h"
+
 #include "aplicacion/Principal.h"
 #include "plataforma/Error.h"
 #include "plataforma/Interfaz.h"
@@ -10,19 +12,12 @@ using namespace Plataforma;
 
 namespace Principal {
 
-namespace {
-QString Literal(QString strValor)
-{
-    return strValor.replace(QLatin1Char('\''), QLatin1String("''"));
-}
-} // namespace
-
 QString SentenciaUnidadesOrganizativas(const QString& strNumeroInstalacion, const QString& strEjercicio)
 {
     return QStringLiteral("Select strCodigoCaja + '-' + strCodigoUOrganizativa  cuo, strDescripcion from "
                           "tbUnidadesOrganizativas where ")
-        + QStringLiteral("strNumeroInstalacion=") + QLatin1Char('\'') + Literal(strNumeroInstalacion)
-        + QStringLiteral("' AND strEjercicio=") + QLatin1Char('\'') + Literal(strEjercicio) + QLatin1Char('\'');
+        + QStringLiteral("strNumeroInstalacion=") + QLatin1Char('\'') + Datos::Literal(strNumeroInstalacion)
+        + QStringLiteral("' AND strEjercicio=") + QLatin1Char('\'') + Datos::Literal(strEjercicio) + QLatin1Char('\'');
 }
 
 bool CargarUnidadesOrganizativas()

@@ -1,6 +1,7 @@
 #include "modelo190/clsFiscal.h"
 
 #include "aplicacion/Principal.h"
+#include "datos/TraductorSql.h"
 #include "modelo190/Formato.h"
 #include "modelo190/Importe.h"
 #include "modelo190/frmIdentificacionRCP.h"
@@ -11,23 +12,18 @@
 #include "plataforma/ListasArchivos.h"
 
 #include <QComboBox>
+#include <functional>
+#include <memory>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 
 using namespace Plataforma;
+using Datos::Literal;
 
 namespace {
 
 const QString TituloAplicacion = QStringLiteral("Fiscora");
-
-// Un valor entre los apóstrofos de un parámetro: el apóstrofo se duplica, así la
-// sentencia conserva su forma y el procedimiento recibe el texto tal cual.
-QString Literal(const QString& strValor)
-{
-    QString strResultado = strValor;
-    return strResultado.replace(QLatin1Char('\''), QLatin1String("''"));
-}
 
 QString TextoCampo(const Datos::clsResultado& rdoFilas, const char* strColumna)
 {
@@ -92,6 +88,9 @@ bool clsFiscal::ObtenerFichero()
     }
 
     const QString strRuta = SeleccionarRutaFichero(gstrModelo + gstrEjercicio.right(2) + QStringLiteral(".TXT"), true);
+    // Salga como salga, el diálogo vuelve a responder.
+    const std::unique_ptr<void, std::function<void(void*)>> objRestaurar(
+        this, [this](void*) { MostrarProgreso(QString(), 0, 0); });
     try {
         if (strRuta.isEmpty()) {
             Interfaz().PunteroNormal();
@@ -214,7 +213,8 @@ bool clsFiscal::AlmacenarDeclaracion()
     auto rdoResultado = Principal::grdoConexion->AbrirResultado(SentenciaAlmacenar(TextoAlmacenarEnBD()),
                                                                 Datos::enuTipoResultado::Conjunto);
     bool blnResultado = true;
-    if (rdoResultado->Campo(QStringLiteral("resultado")).toString().trimmed() == QLatin1String("-1")) {
+    // El resultado puede llegar como entero o como decimal ("-1.00").
+    if (rdoResultado->Campo(QStringLiteral("resultado")).toString().trimmed().toDouble() == -1.0) {
         Interfaz().Mensaje(QStringLiteral("se produjo un error"), enuBotones::Aceptar, enuIcono::Ninguno,
                            TituloAplicacion);
         blnResultado = false;

@@ -1,5 +1,7 @@
 #include "modelo190/clsFiscal.h"
 
+#include "datos/TraductorSql.h"
+
 #include "aplicacion/Principal.h"
 #include "modelo190/Formato.h"
 #include "modelo190/Importe.h"
@@ -122,10 +124,11 @@ void clsFiscal::GenerarModelo190()
 QString clsFiscal::SentenciaTotales() const
 {
     using namespace Principal;
-    return QStringLiteral("EXEC sp_ExtraccionDatosFiscales '") + gstrModelo + QStringLiteral("', '") + gstrEjercicio
-         + QStringLiteral("', '1', '") + mstrUOS + QStringLiteral("', '") + mstrTiposPago
-         + QStringLiteral("', '', '', '', '', '', '") + mstrTipoDeclaracion + QStringLiteral("', '', '', '")
-         + AnchoFijo(gstrCodigoUsuario, 8) + QStringLiteral("'");
+    using Datos::Literal;
+    return QStringLiteral("EXEC sp_ExtraccionDatosFiscales '") + Literal(gstrModelo) + QStringLiteral("', '")
+         + Literal(gstrEjercicio) + QStringLiteral("', '1', '") + mstrUOS + QStringLiteral("', '") + mstrTiposPago
+         + QStringLiteral("', '', '', '', '', '', '") + Literal(mstrTipoDeclaracion) + QStringLiteral("', '', '', '")
+         + Literal(AnchoFijo(gstrCodigoUsuario, 8)) + QStringLiteral("'");
 }
 
 void clsFiscal::RellenarDeclarante()

@@ -522,12 +522,15 @@ void frmPresentador::BloquearDesbloquearCajas(bool blnBloquear)
 
 void frmPresentador::MostrarProgreso(const QString& strFase, qint64 lngHechos, qint64 lngTotal)
 {
+    // Mientras dura el trabajo no se puede pulsar ni cambiar la elección de grabar.
     if (strFase.isEmpty()) {
         pgrProgreso->hide();
         fmeBotones->setEnabled(true);
+        cboAlmacenarenBD->setEnabled(true);
         return;
     }
     fmeBotones->setEnabled(false);
+    cboAlmacenarenBD->setEnabled(false);
     // Entre "Cancelar" e "Imprimir", allí donde esté ahora el marco de los botones.
     const QRect rctMarco = fmeBotones->geometry();
     pgrProgreso->setGeometry(rctMarco.left() + Pixeles(5760), rctMarco.top() + Pixeles(180), Pixeles(2280),

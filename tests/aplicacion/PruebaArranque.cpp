@@ -214,6 +214,8 @@ private slots:
         QTest::addColumn<bool>("blnEntra");
         QTest::newRow("tres letras en minúsculas") << " abc " << "clave" << "ABC     " << "CLAVE     " << true;
         QTest::newRow("doce caracteres se cortan") << "ABCDEFGHIJKL" << "clave" << "ABCDEFGH" << "CLAVE     " << true;
+        QTest::newRow("sólo se quitan blancos; mayúsculas de Windows-1252")
+            << QString::fromUtf8("\tstraße ") << "x" << QString::fromUtf8("\tSTRAßE ") << "X         " << false;
         QTest::newRow("clave larga se corta") << "abc" << "clave12345xyz" << "ABC     " << "CLAVE12345" << false;
         QTest::newRow("clave incorrecta") << "abc" << "otra" << "ABC     " << "OTRA      " << false;
         QTest::newRow("inyección en la clave") << "abc" << "' or '1'='1" << "ABC     " << "' OR '1'='" << false;
