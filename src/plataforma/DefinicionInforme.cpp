@@ -353,6 +353,8 @@ QFont Fuente(enuEstilo intEstilo)
 {
     QFont objFuente(QStringLiteral("DejaVu Sans"));
     objFuente.setStyleHint(QFont::SansSerif);
+    // Sin ligaduras: el texto del PDF se copia y se busca letra a letra ("fi" y no "ﬁ").
+    objFuente.setStyleStrategy(QFont::PreferNoShaping);
     switch (intEstilo) {
     case enuEstilo::Normal: objFuente.setPointSizeF(8.5); break;
     case enuEstilo::Negrita: objFuente.setPointSizeF(8.5); objFuente.setBold(true); break;

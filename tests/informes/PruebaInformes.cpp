@@ -387,7 +387,7 @@ private slots:
         const QString strTexto = QString::fromUtf8(prcTexto.readAllStandardOutput());
         for (const char* strEsperado :
              {"Declaración nº 12", "P2816600J", "AYUNTAMIENTO DE PRUEBA", "01-02", "Servicio de Cultura",
-              "Anticipo de Caja Fija", "12345678Z", "GOMEZ PENA ANA", "1.234.567,89", "15.000,00", "X1234567L",
+              "Anticipo de Caja Fija", "Pagos a Justificar", "12345678Z", "GOMEZ PENA ANA", "1.234.567,89", "15.000,00", "X1234567L",
               "RUIZ SOLER EVA", "500,00", "1.235.067,89", "Página 1 de 1"})
             QVERIFY2(strTexto.contains(QString::fromUtf8(strEsperado)), strEsperado);
     }
