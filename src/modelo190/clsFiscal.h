@@ -91,4 +91,12 @@ private:
     bool CuadraConResumen() const;
     void MostrarProgreso(const QString& strFase, qint64 lngHechos, qint64 lngTotal);
     // --- fin de fichero ---
+
+    // --- Informes (informes/clsFiscalInformes.cpp) ---
+    friend class PruebaInformes;
+    // Ejecuta el informe de una declaración (0: la generación en curso) y lo muestra.
+    void ImprimirInforme(qint64 lngDeclaracion);
+    // Un informe por cada fila marcada de la rejilla de mantenimiento, en orden.
+    void ImprimirSeleccionadas();
+    // --- fin de informes ---
 };

@@ -1,5 +1,3 @@
-#include "InterfazPrueba.h"
-
 #include "aplicacion/Principal.h"
 #include "modelo190/clsFiscal.h"
 #include "plataforma/Error.h"
@@ -34,15 +32,6 @@ private slots:
         // Fuera de 1..número de perceptores no hay registro.
         QVERIFY_THROWS_EXCEPTION(clsError, objFiscal.GenerarRegistroPerceptor(0));
         QVERIFY_THROWS_EXCEPTION(clsError, objFiscal.GenerarRegistroPerceptor(3));
-    }
-
-    void OperacionesPendientesAvisan()
-    {
-        InterfazPrueba objInterfaz;
-        clsFiscal objFiscal;
-        objFiscal.Imprimir();
-        QCOMPARE(objInterfaz.colMensajes.size(), 1);
-        QVERIFY(!objInterfaz.blnEspera);
     }
 };
 
