@@ -292,7 +292,7 @@ void clsConexion::EstablecerTiempoEspera(int intSegundos)
     }
 }
 
-QSqlQuery clsConexion::EjecutarUna(const QString& strSentencia, bool blnResultado)
+QSqlQuery clsConexion::EjecutarUna(const QString& strSentencia, bool blnResultado, const QVariantList& colValores)
 {
     if (!EstaAbierta())
         throw clsError(NumeroError::ErrorBaseDatos, QStringLiteral("La conexión no está abierta"));
@@ -322,6 +322,8 @@ QSqlQuery clsConexion::EjecutarUna(const QString& strSentencia, bool blnResultad
     }
     if (!objConsulta.prepare(strSql))
         LanzarError(objConsulta.lastError());
+    for (const QVariant& varValor : colValores)
+        objConsulta.addBindValue(varValor);
     if (mblnOdbc && mintTiempoEspera > 0) {
         // QODBC no tiene opción de tiempo de espera: se fija en la sentencia preparada.
         SQLHSTMT hSentencia = nullptr;
@@ -339,11 +341,17 @@ QSqlQuery clsConexion::EjecutarUna(const QString& strSentencia, bool blnResultad
     return objConsulta;
 }
 
-std::unique_ptr<clsResultado> clsConexion::AbrirResultado(const QString& strSql, enuTipoResultado)
+std::unique_ptr<clsResultado> clsConexion::AbrirResultado(const QString& strSql, enuTipoResultado intTipo)
+{
+    return AbrirResultado(strSql, QVariantList(), intTipo);
+}
+
+std::unique_ptr<clsResultado> clsConexion::AbrirResultado(const QString& strSql, const QVariantList& colValores,
+                                                          enuTipoResultado)
 {
     if (gfnObservador)
         gfnObservador(strSql);
-    return std::make_unique<clsResultado>(EjecutarUna(strSql, true));
+    return std::make_unique<clsResultado>(EjecutarUna(strSql, true, colValores));
 }
 
 void clsConexion::Ejecutar(const QString& strSql)

@@ -78,11 +78,14 @@ public:
     // Abre un conjunto de resultados de sólo lectura con ejecución directa.
     std::unique_ptr<clsResultado> AbrirResultado(const QString& strSql,
                                                  enuTipoResultado intTipo = enuTipoResultado::Estatico);
+    // Lo mismo con valores enlazados a los marcadores "?" de la sentencia, en orden.
+    std::unique_ptr<clsResultado> AbrirResultado(const QString& strSql, const QVariantList& colValores,
+                                                 enuTipoResultado intTipo = enuTipoResultado::Estatico);
     // Ejecuta una sentencia (o un lote) sin resultado.
     void Ejecutar(const QString& strSql);
 
 private:
-    QSqlQuery EjecutarUna(const QString& strSentencia, bool blnResultado);
+    QSqlQuery EjecutarUna(const QString& strSentencia, bool blnResultado, const QVariantList& colValores = {});
     void AdjuntarCorvana(const QString& strRutaPrincipal);
     [[noreturn]] void LanzarError(const class QSqlError& objError) const;
 

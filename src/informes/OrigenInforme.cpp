@@ -124,8 +124,8 @@ QList<FilaDatos> FilasIncrustadas(Datos::clsConexion& objConexion, const QString
             QStringLiteral("SELECT strNifPresentador, strNombrePresentador, strContactoPresentador, "
                            "strTelefonoPresentador, strTipoDeclaracion, strTipoSoporte, strTipoPago, "
                            "strDeclaracionAnterior, strNumeroDeclaracionAEAT, strUsuario, datFechaCreacion "
-                           "FROM tbDeclaracionesFiscales WHERE strNidDeclaracion = %1")
-                .arg(strDeclaracion));
+                           "FROM tbDeclaracionesFiscales WHERE strNidDeclaracion = ?"),
+            {strDeclaracion.toLongLong()});
         QString strTiposPago;
         if (!rdoDeclaracion->Fin()) {
             FilaDatos colFila = Fila(QStringLiteral("P"));
@@ -151,8 +151,8 @@ QList<FilaDatos> FilasIncrustadas(Datos::clsConexion& objConexion, const QString
                            "ON d.strNidDeclaracion = c.strNidDeclaracion "
                            "LEFT JOIN CORVANA.tbUnidadesOrganizativas u ON u.strCodigoCaja = c.strCodigoCaja "
                            "AND u.strCodigoUOrganizativa = c.strCodigoUOrganizativa AND u.strEjercicio = d.strEjercicio "
-                           "WHERE c.strNidDeclaracion = %1 ORDER BY c.strCodigoCaja, c.strCodigoUOrganizativa")
-                .arg(strDeclaracion));
+                           "WHERE c.strNidDeclaracion = ? ORDER BY c.strCodigoCaja, c.strCodigoUOrganizativa"),
+            {strDeclaracion.toLongLong()});
         while (!rdoUnidades->Fin()) {
             FilaDatos colFila = Fila(QStringLiteral("U"));
             colFila.insert(QStringLiteral("strcodigo"), Texto(rdoUnidades->Campo(QStringLiteral("strCodigoCaja"))) + QLatin1Char('-')
@@ -172,8 +172,8 @@ QList<FilaDatos> FilasIncrustadas(Datos::clsConexion& objConexion, const QString
         auto rdoLineas = objConexion.AbrirResultado(
             QStringLiteral("SELECT strnifProveedor, strDenominacion, strMunicipio, strClave, strSubclave, "
                            "intCentimosIntegra, intCentimosRetenido FROM tbDeclaracionFiscalDetalle "
-                           "WHERE strNidDeclaracion = %1 ORDER BY intLinea")
-                .arg(strDeclaracion));
+                           "WHERE strNidDeclaracion = ? ORDER BY intLinea"),
+            {strDeclaracion.toLongLong()});
         while (!rdoLineas->Fin()) {
             FilaDatos colFila = Fila(QStringLiteral("L"));
             colFila.insert(QStringLiteral("strnif"), Texto(rdoLineas->Campo(QStringLiteral("strnifProveedor"))));
@@ -199,8 +199,8 @@ QList<FilaDatos> FilasIncrustadas(Datos::clsConexion& objConexion, const QString
     if (EsEntero(strEjercicio)) {
         auto rdoUnidades = objConexion.AbrirResultado(
             QStringLiteral("SELECT strCodigoCaja, strCodigoUOrganizativa, strdescripcion "
-                           "FROM CORVANA.tbUnidadesOrganizativas WHERE strEjercicio = %1")
-                .arg(Literal(strEjercicio)));
+                           "FROM CORVANA.tbUnidadesOrganizativas WHERE strEjercicio = ?"),
+            {strEjercicio});
         QHash<QString, QString> colDescripciones;
         while (!rdoUnidades->Fin()) {
             colDescripciones.insert(Texto(rdoUnidades->Campo(QStringLiteral("strCodigoCaja")))
@@ -249,12 +249,16 @@ QList<FilaDatos> FilasIncrustadas(Datos::clsConexion& objConexion, const QString
 
 QList<FilaDatos> FilasProcedimiento(Datos::clsConexion& objConexion, const QStringList& colParametros)
 {
-    QStringList colLiterales;
-    for (const QString& strParametro : colParametros)
-        colLiterales.append(Literal(strParametro));
+    // La llamada de ODBC con los quince parámetros enlazados.
+    QStringList colMarcas;
+    QVariantList colValores;
+    for (const QString& strParametro : colParametros) {
+        colMarcas.append(QStringLiteral("?"));
+        colValores.append(strParametro);
+    }
     auto rdoFilas = objConexion.AbrirResultado(
-        QStringLiteral("EXEC sp_InformeDeclaracion ") + colLiterales.join(QStringLiteral(", ")),
-        Datos::enuTipoResultado::Conjunto);
+        QStringLiteral("{CALL sp_InformeDeclaracion(") + colMarcas.join(QStringLiteral(", ")) + QStringLiteral(")}"),
+        colValores, Datos::enuTipoResultado::Conjunto);
     QList<FilaDatos> colFilas;
     while (!rdoFilas->Fin()) {
         FilaDatos colFila;

@@ -132,6 +132,21 @@ private slots:
         objUsuario->Cerrar();
     }
 
+    // Valores enlazados: el texto del valor nunca forma parte de la sentencia.
+    void ValoresEnlazados_data() { ConVias(); }
+    void ValoresEnlazados()
+    {
+        QFETCH(bool, blnOdbc);
+        clsConexion objConexion;
+        objConexion.Abrir(CadenaVia(blnOdbc));
+        auto objFila = objConexion.AbrirResultado(
+            QStringLiteral("SELECT strValor FROM tbConfiguracion WHERE strParametro = ?"), {QStringLiteral("TimeOut")});
+        QCOMPARE(objFila->Campo("strValor").toString(), QStringLiteral("1800"));
+        auto objNada = objConexion.AbrirResultado(
+            QStringLiteral("SELECT strValor FROM tbConfiguracion WHERE strParametro = ?"), {QStringLiteral("x' OR '1'='1")});
+        QVERIFY(objNada->Fin());
+    }
+
     void SentenciaErronea_data() { ConVias(); }
     void SentenciaErronea()
     {
