@@ -442,7 +442,8 @@ qint64 GrabarPagosDemo(QSqlDatabase& objBase, const std::vector<Perceptor>& colP
             objPago.bindValue(7, udtPercepcion.strClave);
             objPago.bindValue(8, udtPercepcion.strSubclave);
             objPago.bindValue(9, lngIntegra);
-            objPago.bindValue(10, lngIntegra * udtPercepcion.intRetencion / 100);
+            // El modelo no admite retenciones negativas: los reintegros no llevan retención.
+            objPago.bindValue(10, lngIntegra < 0 ? 0 : lngIntegra * udtPercepcion.intRetencion / 100);
             Ejecutar(objPago);
             ++lngPagos;
         }
