@@ -102,10 +102,29 @@ QList<unsigned long> VentanasSuperiores(const clsPantalla& objPantalla, Window l
     return colHijas;
 }
 
-bool TieneDuena(const clsPantalla& objPantalla, Window lngVentana)
+// Las ventanas que nunca se han mostrado (la líder de grupo de un programa, que
+// lleva su nombre) no son ventanas del usuario: ni están en pantalla ni tienen
+// WM_STATE, el estado que da el gestor o ActivarVentana.
+bool NuncaMostrada(const clsPantalla& objPantalla, Window lngVentana)
+{
+    XWindowAttributes udtAtributos{};
+    if (!XGetWindowAttributes(objPantalla(), lngVentana, &udtAtributos))
+        return true; // ya no existe
+    if (udtAtributos.c_class == InputOnly)
+        return true;
+    const Atom lngWmState = objPantalla.Atomo("WM_STATE");
+    return udtAtributos.map_state == IsUnmapped && LeerLista(objPantalla, lngVentana, lngWmState, lngWmState).isEmpty();
+}
+
+// Un diálogo sin dueña se declara transitorio de la raíz o de la ventana líder del
+// grupo, que nunca se muestra: sólo cuenta como dueña una ventana en pantalla o
+// minimizada (con WM_STATE).
+bool TieneDuena(const clsPantalla& objPantalla, Window lngVentana, Window lngRaiz)
 {
     Window lngDuena = 0;
-    return XGetTransientForHint(objPantalla(), lngVentana, &lngDuena) && lngDuena != 0;
+    if (!XGetTransientForHint(objPantalla(), lngVentana, &lngDuena) || lngDuena == 0 || lngDuena == lngRaiz)
+        return false;
+    return !NuncaMostrada(objPantalla, lngDuena);
 }
 
 // Con gestor, las ventanas de las aplicaciones cuelgan de sus marcos: su madre
@@ -200,7 +219,7 @@ bool BuscarVentana(const QString& strTitulo, VentanaX11& lngVentana)
     const Window lngRaiz = DefaultRootWindow(objPantalla());
     const bool blnGestor = HayGestor(objPantalla, lngRaiz);
     for (const unsigned long lngCandidata : VentanasSuperiores(objPantalla, lngRaiz, blnGestor)) {
-        if (TieneDuena(objPantalla, lngCandidata) || TieneMadre(objPantalla, lngCandidata, lngRaiz, blnGestor))
+        if (NuncaMostrada(objPantalla, lngCandidata) || TieneDuena(objPantalla, lngCandidata, lngRaiz) || TieneMadre(objPantalla, lngCandidata, lngRaiz, blnGestor))
             continue;
         if (TituloCoincide(LeerTitulo(objPantalla, lngCandidata), strTitulo)) {
             lngVentana = lngCandidata;

@@ -16,8 +16,8 @@ QString HastaNulo(const QString& strTexto);
 // compara sin blancos a los lados y en mayúsculas.
 bool TituloCoincide(const QString& strTituloVentana, const QString& strBuscado);
 
-// Recorre las ventanas de nivel superior, salta las que tienen dueña o madre y
-// devuelve la primera cuyo título coincide.
+// Recorre las ventanas de nivel superior, salta las que tienen dueña o madre y las
+// que nunca se han mostrado, y devuelve la primera cuyo título coincide.
 bool BuscarVentana(const QString& strTitulo, VentanaX11& lngVentana);
 
 // Trae la ventana al frente, maximizada y activa: por los mensajes normalizados
