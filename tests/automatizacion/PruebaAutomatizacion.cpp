@@ -18,6 +18,8 @@
 #include <QTest>
 
 #include <csignal>
+
+#include <sys/prctl.h>
 #include <limits>
 
 #include <X11/Xatom.h>
@@ -226,6 +228,10 @@ private slots:
     void initTestCase()
     {
         QVERIFY(mdirTemporal.isValid());
+        // Si la prueba muere, Xvfb y el bus mueren con ella; con ellos, los procesos
+        // que el bus ha arrancado.
+        for (QProcess* prc : {&mprcX, &mprcBus})
+            prc->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
         mprcX.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
                                              QStringLiteral("0"), QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"),
                                              QStringLiteral("tcp")});
