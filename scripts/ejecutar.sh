@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Orden principal: instala lo que falte, compila, crea la base de datos de demostración
-# si no existe y arranca el anfitrión de demostración, que abre la ventana de Fiscora.
+# si no existe y arranca el anfitrión de demostración, que abre la ventana de Fiscora por el bus.
 set -euo pipefail
 raiz="$(cd "$(dirname "$0")/.." && pwd)"
 "$raiz/scripts/instalar.sh"
@@ -20,4 +20,8 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   export DISPLAY=:99
   for _ in $(seq 50); do [ -S /tmp/.X11-unix/X99 ] && break; sleep 0.1; done
 fi
-exec "$dir/herramientas/fiscora-anfitrion-demo" --base-datos "$demo" "$@"
+# Fiscora es un servidor de automatización del bus de sesión: el anfitrión lo crea por
+# su nombre y el bus lo arranca con los ficheros de servicio de la compilación. Se usa
+# un bus de sesión propio, porque uno ya en marcha no lee XDG_DATA_DIRS de nuevo.
+export XDG_DATA_DIRS="$dir/servicios:${XDG_DATA_DIRS:-/usr/local/share:/usr/share}"
+exec dbus-run-session -- "$dir/herramientas/fiscora-anfitrion-demo" --base-datos "$demo" "$@"

@@ -1,21 +1,47 @@
-// Anfitrión de demostración: hace de aplicación contable. Tiene el objeto de
-// contexto (usuario, clave, ejercicio, instalación) y arranca Fiscora con la
-// cadena de conexión de la base de demostración.
-#include "aplicacion/clsAplicacion.h"
-#include "aplicacion/mdiPrincipal.h"
-#include "OperacionesDemo.h"
+// Anfitrión de demostración: hace de aplicación contable. Publica en el bus de
+// sesión su objeto de contexto (usuario, clave, ejercicio, instalación), crea
+// FISCORA.clsAplicacion por su nombre en el bus, le pasa el objeto y llama a
+// Inicializar con la cadena de conexión de la base de demostración. Sigue en
+// marcha, atendiendo a su objeto, hasta que Fiscora termina.
+//
+// Fiscora llama al objeto de contexto mientras atiende Inicializar: la llamada se
+// espera atendiendo al bus (BlockWithGui), o las dos partes se esperarían hasta
+// agotar el tiempo.
+#include "aplicacion/AutomatizacionDBus.h"
+#include "plataforma/Error.h"
 
-#include <QApplication>
 #include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusServiceWatcher>
+#include <QDBusVariant>
 #include <QFileInfo>
 
 #include <cstdio>
-#include <memory>
+#include <limits>
+
+class clsContextoDemo : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "Anfitrion.Ejercicio")
+
+public:
+    QString mstrUsuario, mstrClave, mstrEjercicio, mstrInstalacion;
+
+public slots:
+    Q_SCRIPTABLE QDBusVariant EsTerminal() const { return QDBusVariant(false); }
+    Q_SCRIPTABLE QDBusVariant glbstrCodigoUsuario() const { return QDBusVariant(mstrUsuario); }
+    Q_SCRIPTABLE QDBusVariant glbstrClaveUsuario() const { return QDBusVariant(mstrClave); }
+    Q_SCRIPTABLE QDBusVariant DevuelveEjercicio() const { return QDBusVariant(mstrEjercicio); }
+    Q_SCRIPTABLE QDBusVariant DevuelveNumeroInstalacion() const { return QDBusVariant(mstrInstalacion); }
+    Q_SCRIPTABLE QDBusVariant DevuelveMonedaBase() const { return QDBusVariant(QStringLiteral("EUR")); }
+    Q_SCRIPTABLE QDBusVariant DevuelveValorEuro() const { return QDBusVariant(1); }
+};
 
 int main(int argc, char* argv[])
 {
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Fiscora"));
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("fiscora-anfitrion-demo"));
 
     QCommandLineParser objOpciones;
     objOpciones.setApplicationDescription(QStringLiteral("Anfitrión de demostración de Fiscora"));
@@ -38,26 +64,42 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "Falta la base de datos de demostración: %s\n", qPrintable(strBase));
         return 2;
     }
+    QDBusConnection objBus = QDBusConnection::sessionBus();
+    if (!objBus.isConnected()) {
+        std::fprintf(stderr, "No hay bus de sesión de D-Bus (pruebe con dbus-run-session).\n");
+        return 2;
+    }
 
-    auto objContexto = std::make_shared<clsObjetoLocal>();
-    objContexto->Establecer(QStringLiteral("EsTerminal"), false);
-    objContexto->Establecer(QStringLiteral("glbstrCodigoUsuario"), objOpciones.value(optUsuario));
-    objContexto->Establecer(QStringLiteral("glbstrClaveUsuario"), objOpciones.value(optClave));
-    objContexto->Establecer(QStringLiteral("DevuelveEjercicio"), objOpciones.value(optEjercicio));
-    objContexto->Establecer(QStringLiteral("DevuelveNumeroInstalacion"), objOpciones.value(optInstalacion));
-    objContexto->Establecer(QStringLiteral("DevuelveMonedaBase"), QStringLiteral("EUR"));
-    objContexto->Establecer(QStringLiteral("DevuelveValorEuro"), 1);
+    clsContextoDemo objContexto;
+    objContexto.mstrUsuario = objOpciones.value(optUsuario);
+    objContexto.mstrClave = objOpciones.value(optClave);
+    objContexto.mstrEjercicio = objOpciones.value(optEjercicio);
+    objContexto.mstrInstalacion = objOpciones.value(optInstalacion);
+    const QString strRutaContexto = QStringLiteral("/Ejercicio");
+    objBus.registerObject(strRutaContexto, &objContexto, QDBusConnection::ExportScriptableSlots);
 
-    InstalarOperacionesDemo();
+    // Se vigila a Fiscora desde antes de arrancarlo, para no perder su final.
+    QDBusServiceWatcher objVigilante(Automatizacion::ServicioAplicacion, objBus,
+                                     QDBusServiceWatcher::WatchForUnregistration);
+    QObject::connect(&objVigilante, &QDBusServiceWatcher::serviceUnregistered, &app, &QCoreApplication::quit);
 
     // La aplicación contable entra con su propio usuario; Fiscora lo cambia por el suyo.
-    QString strCadena = QStringLiteral("DRIVER=SQLite3;DATABASE=%1;UID=A874;PWD=718").arg(strBase);
-    {
-        clsAplicacion objAplicacion;
-        objAplicacion.objEjercicio = objContexto;
-        objAplicacion.Inicializar(strCadena);
-    }
-    if (QApplication::topLevelWidgets().isEmpty())
+    const QString strCadena = QStringLiteral("DRIVER=SQLite3;DATABASE=%1;UID=A874;PWD=718").arg(strBase);
+    try {
+        clsObjetoBus objFiscora(ReferenciaObjeto{Automatizacion::ServicioAplicacion,
+                                                 QDBusObjectPath(Automatizacion::RutaAplicacion)});
+        objFiscora.EstablecerPropiedad(
+            Automatizacion::ServicioAplicacion, QStringLiteral("objEjercicio"),
+            QVariant::fromValue(ReferenciaObjeto{objBus.baseService(), QDBusObjectPath(strRutaContexto)}));
+        // Inicializar vuelve cuando la ventana está abierta, o tras los mensajes del arranque.
+        objFiscora.Llamar(QStringLiteral("Inicializar"), {strCadena}, std::numeric_limits<int>::max());
+    } catch (const clsError& objError) {
+        std::fprintf(stderr, "Fiscora: %ld %s\n", objError.Numero(), qPrintable(objError.Descripcion()));
         return 1;
+    }
+    if (!objBus.interface()->isServiceRegistered(Automatizacion::ServicioAplicacion).value())
+        return 0;
     return app.exec();
 }
+
+#include "main.moc"

@@ -35,6 +35,12 @@ QString SustituirAcceso(const QString& strCadena, const ParesAcceso& objPares)
     return strResultado;
 }
 
+QString SustituirAccesoInverso(const QString& strCadena, const ParesAcceso& objPares)
+{
+    return SustituirAcceso(strCadena, ParesAcceso{objPares.strUsuarioPrograma, objPares.strUsuarioAnfitrion,
+                                                  objPares.strClavePrograma, objPares.strClaveAnfitrion});
+}
+
 QString ConsultaAcceso(const QString& strCodigoUsuario, const QString& strClaveUsuario)
 {
     return QStringLiteral("select isnull(strNivel347, 0) strNivel347, strNivelFiscal FROM CORVANA.tbUsuarios")

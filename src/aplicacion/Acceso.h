@@ -21,6 +21,10 @@ ParesAcceso LeerParesAcceso();
 // clave del anfitrión por los del programa.
 QString SustituirAcceso(const QString& strCadena, const ParesAcceso& objPares);
 
+// El cambio contrario, para la cadena que recibe el compañero del modelo 347:
+// el usuario y después la clave del programa vuelven a ser los del anfitrión.
+QString SustituirAccesoInverso(const QString& strCadena, const ParesAcceso& objPares);
+
 // Consulta de entrada con el código (8) y la clave (10) tal cual, blancos incluidos.
 // Un apóstrofo se duplica: la sentencia conserva su forma con cualquier valor.
 QString ConsultaAcceso(const QString& strCodigoUsuario, const QString& strClaveUsuario);

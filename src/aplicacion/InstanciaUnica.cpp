@@ -1,5 +1,9 @@
 #include "aplicacion/InstanciaUnica.h"
 
+#include "plataforma/Interfaz.h"
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QDir>
 #include <QLockFile>
 #include <QStandardPaths>
@@ -8,15 +12,22 @@
 
 namespace Principal {
 
-QString RutaBloqueoInstancia()
+namespace {
+bool TomarNombreEnBus(QDBusConnection& objBus)
 {
-    QString strCarpeta = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (strCarpeta.isEmpty())
-        strCarpeta = QDir::tempPath();
-    return QDir(strCarpeta).filePath(QStringLiteral("fiscora.lock"));
+    const QString strNombre = QStringLiteral("FISCORA.clsAplicacion");
+    QDBusConnectionInterface* objDemonio = objBus.interface();
+    if (!objDemonio)
+        return false;
+    if (objDemonio->serviceOwner(strNombre).value() == objBus.baseService())
+        return true;
+    // Sin cola ni relevo: el segundo que lo pide recibe la negativa en el acto.
+    const QDBusReply<QDBusConnectionInterface::RegisterServiceReply> objRespuesta = objDemonio->registerService(
+        strNombre, QDBusConnectionInterface::DontQueueService, QDBusConnectionInterface::DontAllowReplacement);
+    return objRespuesta.isValid() && objRespuesta.value() == QDBusConnectionInterface::ServiceRegistered;
 }
 
-bool TomarInstanciaUnica()
+bool TomarFicheroBloqueo()
 {
     static std::unique_ptr<QLockFile> objBloqueo;
     if (objBloqueo && objBloqueo->isLocked())
@@ -28,6 +39,30 @@ bool TomarInstanciaUnica()
         return false;
     objBloqueo = std::move(objNuevo);
     return true;
+}
+} // namespace
+
+QString RutaBloqueoInstancia()
+{
+    QString strCarpeta = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (strCarpeta.isEmpty())
+        strCarpeta = QDir::tempPath();
+    return QDir(strCarpeta).filePath(QStringLiteral("fiscora.lock"));
+}
+
+bool TomarInstanciaUnica()
+{
+    QDBusConnection objBus = QDBusConnection::sessionBus();
+    if (objBus.isConnected())
+        return TomarNombreEnBus(objBus);
+    return TomarFicheroBloqueo();
+}
+
+void AvisarOtraInstancia()
+{
+    using namespace Plataforma;
+    Interfaz().Mensaje(QStringLiteral("Ya hay una aplicación Fiscora en ejecución"), enuBotones::Aceptar,
+                       enuIcono::Critico, QStringLiteral("VXCKGYDLOSDVO DEL GASTO"));
 }
 
 } // namespace Principal

@@ -28,8 +28,7 @@ void clsAplicacion::Inicializar(QString& strCadenaConexion)
     gobjEjercicio = objEjercicio;
 
     if (!TomarInstanciaUnica()) {
-        Interfaz().Mensaje(QStringLiteral("Ya hay una aplicación Fiscora en ejecución"), enuBotones::Aceptar,
-                           enuIcono::Critico, TituloArranque);
+        AvisarOtraInstancia();
         Interfaz().TerminarPrograma(0);
         return;
     }

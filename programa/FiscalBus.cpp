@@ -1,0 +1,106 @@
+#include "FiscalBus.h"
+
+#include "aplicacion/Principal.h"
+#include "modelo190/clsFiscal.h"
+
+clsFiscalBus::clsFiscalBus(QObject* parent)
+    : QObject(parent)
+{
+}
+
+clsFiscalBus::~clsFiscalBus() = default;
+
+QString clsFiscalBus::LeerUOS() const
+{
+    return mobjFiscal ? mobjFiscal->mstrUOS : mstrUOS;
+}
+
+void clsFiscalBus::EstablecerUOS(const QString& strUOS)
+{
+    mstrUOS = strUOS;
+    if (mobjFiscal)
+        mobjFiscal->mstrUOS = strUOS;
+}
+
+bool clsFiscalBus::PuedeEmpezar()
+{
+    // Sin Inicializar no hay conexión ni usuario sobre los que trabajar.
+    if (!Principal::grdoConexion) {
+        sendErrorReply(QStringLiteral("FISCORA.Error.SinIniciar"),
+                       QStringLiteral("Fiscora no se ha inicializado"));
+        return false;
+    }
+    if (mblnAbierta) {
+        sendErrorReply(QStringLiteral("FISCORA.Error.OperacionAbierta"),
+                       QStringLiteral("Ya hay una operación abierta"));
+        return false;
+    }
+    return true;
+}
+
+clsFiscal* clsFiscalBus::Abierto()
+{
+    if (!mblnAbierta || !mobjFiscal) {
+        sendErrorReply(QStringLiteral("FISCORA.Error.SinOperacion"),
+                       QStringLiteral("No hay ninguna generación ni mantenimiento abierto"));
+        return nullptr;
+    }
+    return mobjFiscal.get();
+}
+
+void clsFiscalBus::GenerarModelo(const QString& strModelo, const QString& strEjercicio)
+{
+    if (!PuedeEmpezar())
+        return;
+    mobjFiscal = std::make_unique<clsFiscal>();
+    mobjFiscal->mstrUOS = mstrUOS;
+    mblnAbierta = true;
+    mobjFiscal->GenerarModelo(strModelo, strEjercicio);
+    mblnAbierta = false;
+}
+
+void clsFiscalBus::MantenimientoDeclaraciones()
+{
+    if (!PuedeEmpezar())
+        return;
+    mobjFiscal = std::make_unique<clsFiscal>();
+    mblnAbierta = true;
+    mobjFiscal->MantenimientoDeclaraciones();
+    mblnAbierta = false;
+}
+
+bool clsFiscalBus::ValidarDatosPresentador()
+{
+    clsFiscal* objFiscal = Abierto();
+    return objFiscal && objFiscal->ValidarDatosPresentador();
+}
+
+bool clsFiscalBus::ObtenerFichero()
+{
+    clsFiscal* objFiscal = Abierto();
+    return objFiscal && objFiscal->ObtenerFichero();
+}
+
+void clsFiscalBus::ModificarDeclaracion()
+{
+    if (clsFiscal* objFiscal = Abierto())
+        objFiscal->ModificarDeclaracion();
+}
+
+void clsFiscalBus::GrabarModificacion(bool blnEliminar)
+{
+    if (clsFiscal* objFiscal = Abierto())
+        objFiscal->GrabarModificacion(blnEliminar);
+}
+
+void clsFiscalBus::Imprimir()
+{
+    if (clsFiscal* objFiscal = Abierto())
+        objFiscal->Imprimir();
+}
+
+void clsFiscalBus::ImprimirGeneracion()
+{
+    if (clsFiscal* objFiscal = Abierto())
+        objFiscal->ImprimirGeneracion();
+}

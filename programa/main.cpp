@@ -1,0 +1,50 @@
+// Fiscora: el servidor de automatización. Lo arranca el bus de sesión cuando un
+// anfitrión llama a FISCORA.clsAplicacion o a FISCORA.clsFiscal (ficheros de
+// servicio en servicios/dbus-1/services de la compilación); no se usa a mano.
+#include "FiscalBus.h"
+
+#include "aplicacion/AutomatizacionDBus.h"
+#include "aplicacion/InstanciaUnica.h"
+#include "aplicacion/Lanzador347.h"
+#include "aplicacion/mdiPrincipal.h"
+#include "modelo190/clsFiscal.h"
+
+#include <QApplication>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+
+#include <cstdio>
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Fiscora"));
+    // Sin ventana principal el proceso espera al anfitrión (un arranque fallido,
+    // una cadena vacía); termina cuando éste se va o al cerrar la ventana principal.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    QDBusConnection objBus = QDBusConnection::sessionBus();
+    if (!objBus.isConnected()) {
+        std::fprintf(stderr, "Fiscora necesita el bus de sesión de D-Bus.\n");
+        return 1;
+    }
+
+    mdiPrincipal::EstablecerFabrica([]() { return std::make_unique<clsFiscal>(); });
+    mdiPrincipal::EstablecerOrden347(&Principal::OrdenModelo347);
+
+    // Los objetos se publican antes de tomar los nombres: la llamada que ha
+    // arrancado el proceso llega en cuanto el nombre es suyo.
+    clsAplicacionBus objAplicacion;
+    clsFiscalBus objFiscal;
+    objAplicacion.Publicar(objBus);
+    objBus.registerObject(Automatizacion::RutaFiscal, &objFiscal,
+                          QDBusConnection::ExportScriptableSlots | QDBusConnection::ExportScriptableProperties);
+
+    if (!Principal::TomarInstanciaUnica()) {
+        Principal::AvisarOtraInstancia();
+        return 0;
+    }
+    objBus.interface()->registerService(Automatizacion::ServicioFiscal, QDBusConnectionInterface::DontQueueService,
+                                        QDBusConnectionInterface::DontAllowReplacement);
+    return app.exec();
+}
