@@ -1,5 +1,6 @@
 #include "BaseFixture.h"
 
+#include "aplicacion/Principal.h"
 #include "datos/EsquemaSqlite.h"
 
 #include <QSqlDatabase>
@@ -48,6 +49,16 @@ QSqlQuery Preparada(QSqlDatabase& objBase, const QString& strSql, const QVariant
 }
 
 } // namespace
+
+void AbrirPrograma(const QString& strRuta)
+{
+    Principal::grdoConexion = std::make_unique<Datos::clsConexion>();
+    Principal::grdoConexion->Abrir(Cadena(strRuta));
+    Principal::gstrModelo = QStringLiteral("190");
+    Principal::gstrEjercicio = QStringLiteral("2008");
+    Principal::gstrNumeroInstalacion = QStringLiteral("01");
+    Principal::gstrCodigoUsuario = Principal::AnchoFijo(QStringLiteral("DEMO"), 8);
+}
 
 QString Cadena(const QString& strRuta)
 {

@@ -12,6 +12,10 @@ namespace Fixture {
 // perceptores en 2008 y un pago de 2009; usuario DEMO con clave DEMO y ambos accesos.
 QString CrearBase(const QString& strCarpeta);
 
+// Deja el programa como tras entrar el usuario DEMO: la conexión abierta sobre la
+// base y las globales del modelo 190, ejercicio 2008, instalación 01.
+void AbrirPrograma(const QString& strRuta);
+
 // Cadena de conexión incrustada para una ruta.
 QString Cadena(const QString& strRuta);
 

@@ -112,12 +112,7 @@ private slots:
         mstrBase = Fixture::CrearBase(mdirTemporal->path());
         mstrDestino = mdirTemporal->filePath(QStringLiteral("Destino"));
         QVERIFY(QDir().mkpath(mstrDestino));
-        Principal::grdoConexion = std::make_unique<Datos::clsConexion>();
-        Principal::grdoConexion->Abrir(Fixture::Cadena(mstrBase));
-        Principal::gstrModelo = QStringLiteral("190");
-        Principal::gstrEjercicio = QStringLiteral("2008");
-        Principal::gstrNumeroInstalacion = QStringLiteral("01");
-        Principal::gstrCodigoUsuario = Principal::AnchoFijo(QStringLiteral("DEMO"), 8);
+        Fixture::AbrirPrograma(mstrBase);
         mcolSentencias.clear();
         Datos::EstablecerObservadorSentencias([this](const QString& strSentencia) { mcolSentencias.append(strSentencia); });
         mobjInterfaz = std::make_unique<InterfazPrueba>();

@@ -74,12 +74,7 @@ private slots:
         mdirTemporal = std::make_unique<QTemporaryDir>();
         QVERIFY(mdirTemporal->isValid());
         mstrBase = Fixture::CrearBase(mdirTemporal->path());
-        Principal::grdoConexion = std::make_unique<Datos::clsConexion>();
-        Principal::grdoConexion->Abrir(Fixture::Cadena(mstrBase));
-        Principal::gstrModelo = QStringLiteral("190");
-        Principal::gstrEjercicio = QStringLiteral("2008");
-        Principal::gstrNumeroInstalacion = QStringLiteral("01");
-        Principal::gstrCodigoUsuario = Principal::AnchoFijo(QStringLiteral("DEMO"), 8);
+        Fixture::AbrirPrograma(mstrBase);
         mcolSentencias.clear();
         Datos::EstablecerObservadorSentencias([this](const QString& strSentencia) { mcolSentencias.append(strSentencia); });
         mobjInterfaz = std::make_unique<InterfazPrueba>();

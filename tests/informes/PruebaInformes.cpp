@@ -137,11 +137,8 @@ private slots:
         QVERIFY(QDir().mkpath(strCarpeta));
         mstrRuta = Fixture::CrearBase(strCarpeta);
         GrabarDeclaraciones(mstrRuta);
-        Principal::grdoConexion = std::make_unique<Datos::clsConexion>();
-        Principal::grdoConexion->Abrir(Fixture::Cadena(mstrRuta));
+        Fixture::AbrirPrograma(mstrRuta);
         Principal::gstrCadenaConexion = Fixture::Cadena(mstrRuta) + QStringLiteral(";UID=VXCKGYDLOSDVO;PWD=wz");
-        Principal::gstrModelo = QStringLiteral("190");
-        Principal::gstrEjercicio = QStringLiteral("2008");
     }
 
     void cleanup()

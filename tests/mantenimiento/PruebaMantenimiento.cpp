@@ -120,10 +120,7 @@ private slots:
         QVERIFY(QDir().mkpath(strCarpeta));
         mstrRuta = Fixture::CrearBase(strCarpeta);
         GrabarDeclaraciones(mstrRuta);
-        Principal::grdoConexion = std::make_unique<Datos::clsConexion>();
-        Principal::grdoConexion->Abrir(Fixture::Cadena(mstrRuta));
-        Principal::gstrModelo = QStringLiteral("190");
-        Principal::gstrEjercicio = QStringLiteral("2008");
+        Fixture::AbrirPrograma(mstrRuta);
     }
 
     void cleanup() { Principal::ReiniciarGlobales(); }
