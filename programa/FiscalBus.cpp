@@ -93,14 +93,19 @@ void clsFiscalBus::GrabarModificacion(bool blnEliminar)
         objFiscal->GrabarModificacion(blnEliminar);
 }
 
+// Fuera del modelo 190 imprimir no hace nada, como en la ventana.
 void clsFiscalBus::Imprimir()
 {
+    if (Principal::gstrModelo != QLatin1String("190"))
+        return;
     if (clsFiscal* objFiscal = Abierto())
         objFiscal->Imprimir();
 }
 
 void clsFiscalBus::ImprimirGeneracion()
 {
+    if (Principal::gstrModelo != QLatin1String("190"))
+        return;
     if (clsFiscal* objFiscal = Abierto())
         objFiscal->ImprimirGeneracion();
 }

@@ -176,6 +176,9 @@ void clsAplicacionBus::Inicializar(const QString& strCadenaConexion)
     // La ventana ya está en la pantalla cuando el anfitrión recibe la respuesta.
     QGuiApplication::sync();
     mblnEnCurso = false;
+    // Si el anfitrión se fue mientras tanto y no hay ventana, nadie más vendrá.
+    if (mcolAnfitriones.isEmpty() && !HayVentanaPrincipal())
+        QCoreApplication::quit();
 }
 
 void clsAplicacionBus::VigilarAnfitrion(const QString& strServicio)

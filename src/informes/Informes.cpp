@@ -1,7 +1,6 @@
 #include "informes/Informes.h"
 
 #include "aplicacion/Principal.h"
-#include "datos/CadenaConexion.h"
 #include "plataforma/Windows1252.h"
 
 #include <QCoreApplication>
@@ -25,11 +24,16 @@ QString ValorCadenaConexion(const QString& strCadena, const QString& strNombre)
 {
     if (strNombre.isEmpty())
         return QString();
+    // La primera aparición del nombre, su primer "=" y hasta el primer ";": el
+    // valor tal cual, sin recortar ni interpretar llaves.
     const qsizetype intPosicion = strCadena.indexOf(strNombre, 0, Qt::CaseSensitive);
     if (intPosicion < 0)
         return QString();
-    // Desde donde aparece el nombre, el resto se lee como una cadena ODBC más.
-    return Datos::ValorCadena(strCadena.mid(intPosicion), strNombre);
+    const qsizetype intIgual = strCadena.indexOf(QLatin1Char('='), intPosicion);
+    if (intIgual < 0)
+        return QString();
+    const qsizetype intFin = strCadena.indexOf(QLatin1Char(';'), intIgual);
+    return strCadena.mid(intIgual + 1, intFin < 0 ? -1 : intFin - intIgual - 1);
 }
 
 bool ConectarSubinformes(qint16 intTrabajo, const QString& strServidor, const QString& strBaseDatos,

@@ -162,6 +162,10 @@ private slots:
         QTest::newRow("minúsculas") << strCadena.toLower() << "UID" << "";
         QTest::newRow("minúsculas DATABASE") << strCadena.toLower() << "DATABASE" << "";
         QTest::newRow("vacía") << "" << "PWD" << "";
+        QTest::newRow("sin igual") << "DSN=x;PWD" << "PWD" << "";
+        QTest::newRow("valor tal cual") << "PWD= wz ;UID=u" << "PWD" << " wz ";
+        QTest::newRow("llaves sin interpretar") << "PWD={a;b}" << "PWD" << "{a";
+        QTest::newRow("primera aparición, aunque esté en otro valor") << "DSN=XUIDS;UID=u" << "UID" << "u";
     }
     void ValorCadenaConexion()
     {
