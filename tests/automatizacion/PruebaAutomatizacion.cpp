@@ -64,6 +64,15 @@ int IgnorarErrorX(Display*, XErrorEvent*)
     return 0;
 }
 
+// El servidor ya dice su pantalla, pero la primera conexión puede llegar antes de que acepte.
+bool PantallaLista(const QByteArray& bytPantalla)
+{
+    Display* objX = XOpenDisplay(bytPantalla.constData());
+    if (objX)
+        XCloseDisplay(objX);
+    return objX != nullptr;
+}
+
 class clsX {
 public:
     clsX() : mobjX(XOpenDisplay(nullptr)) { XSetErrorHandler(IgnorarErrorX); }
@@ -237,6 +246,7 @@ private slots:
                                              QStringLiteral("tcp")});
         QVERIFY(mprcX.waitForReadyRead(Espera));
         const QString strPantalla = QLatin1Char(':') + QString::fromLatin1(mprcX.readLine().trimmed());
+        QTRY_VERIFY_WITH_TIMEOUT(PantallaLista(strPantalla.toLatin1()), Espera);
 
         QDir(mdirTemporal.path()).mkpath(QStringLiteral("ejecucion"));
         QFile::setPermissions(mdirTemporal.filePath(QStringLiteral("ejecucion")), QFileDevice::ReadOwner
@@ -327,6 +337,7 @@ private slots:
     {
         clsX x;
         QVERIFY(x());
+        QVERIFY(x());
         const Window lngRaiz = DefaultRootWindow(x());
         auto Crear = [&](Window lngMadre, const QByteArray& bytTitulo) {
             const Window w = XCreateSimpleWindow(x(), lngMadre, 0, 0, 50, 50, 0, 0, 0);
@@ -377,6 +388,7 @@ private slots:
     void ArranqueEntreProcesos()
     {
         clsX x;
+        QVERIFY(x());
         InicializarFiscora();
         QVERIFY(Hay(TituloPrincipal));
         QVERIFY(!Hay(TituloArranque)); // el usuario del anfitrión entra sin aviso
@@ -452,6 +464,7 @@ private slots:
     void CompaneroArrancadoYTraidoAlFrente()
     {
         clsX x;
+        QVERIFY(x());
         Principal::gobjEjercicio = ObjetoDe(Contexto());
         Principal::gstrCadenaConexion = QStringLiteral("DRIVER=x;UID=VXCKGYDLOSDVO;PWD=wz;DATABASE=b");
         const int intInicializadoAntes = Orvex().Llamar(QStringLiteral("VecesInicializado")).toInt();
