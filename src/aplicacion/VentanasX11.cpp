@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QThread>
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -19,10 +20,22 @@ int IgnorarError(Display*, XErrorEvent*)
     return 0;
 }
 
+// Un servidor muy ocupado puede rechazar una conexión suelta: unos pocos intentos
+// más antes de dar la búsqueda por vacía. Sin pantalla no se insiste.
+Display* AbrirPantalla()
+{
+    Display* objPantalla = XOpenDisplay(nullptr);
+    for (int intIntento = 0; !objPantalla && intIntento < 5 && !qEnvironmentVariableIsEmpty("DISPLAY"); ++intIntento) {
+        QThread::msleep(20);
+        objPantalla = XOpenDisplay(nullptr);
+    }
+    return objPantalla;
+}
+
 class clsPantalla {
 public:
     clsPantalla()
-        : mobjPantalla(XOpenDisplay(nullptr))
+        : mobjPantalla(AbrirPantalla())
     {
         if (mobjPantalla)
             mfnAnterior = XSetErrorHandler(IgnorarError);

@@ -15,6 +15,7 @@
 #include <QProcess>
 #include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QDeadlineTimer>
 #include <QTest>
 
 #include <csignal>
@@ -64,10 +65,22 @@ int IgnorarErrorX(Display*, XErrorEvent*)
     return 0;
 }
 
-// El servidor ya dice su pantalla, pero la primera conexión puede llegar antes de que acepte.
+// Con la máquina cargada, el servidor recién arrancado tarda en aceptar y una
+// conexión puede fallar: se insiste, con un límite, hasta que una entra.
+Display* AbrirPantalla(const char* strPantalla = nullptr)
+{
+    QDeadlineTimer objLimite(Espera);
+    Display* objX = XOpenDisplay(strPantalla);
+    while (!objX && !objLimite.hasExpired()) {
+        QTest::qWait(20);
+        objX = XOpenDisplay(strPantalla);
+    }
+    return objX;
+}
+
 bool PantallaLista(const QByteArray& bytPantalla)
 {
-    Display* objX = XOpenDisplay(bytPantalla.constData());
+    Display* objX = AbrirPantalla(bytPantalla.constData());
     if (objX)
         XCloseDisplay(objX);
     return objX != nullptr;
@@ -75,7 +88,7 @@ bool PantallaLista(const QByteArray& bytPantalla)
 
 class clsX {
 public:
-    clsX() : mobjX(XOpenDisplay(nullptr)) { XSetErrorHandler(IgnorarErrorX); }
+    clsX() : mobjX(AbrirPantalla()) { XSetErrorHandler(IgnorarErrorX); }
     ~clsX() { if (mobjX) XCloseDisplay(mobjX); }
     Display* operator()() const { return mobjX; }
     Atom A(const char* strNombre) const { return XInternAtom(mobjX, strNombre, False); }
@@ -246,7 +259,7 @@ private slots:
                                              QStringLiteral("tcp")});
         QVERIFY(mprcX.waitForReadyRead(Espera));
         const QString strPantalla = QLatin1Char(':') + QString::fromLatin1(mprcX.readLine().trimmed());
-        QTRY_VERIFY_WITH_TIMEOUT(PantallaLista(strPantalla.toLatin1()), Espera);
+        QVERIFY(PantallaLista(strPantalla.toLatin1()));
 
         QDir(mdirTemporal.path()).mkpath(QStringLiteral("ejecucion"));
         QFile::setPermissions(mdirTemporal.filePath(QStringLiteral("ejecucion")), QFileDevice::ReadOwner
