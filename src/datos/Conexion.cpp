@@ -127,11 +127,23 @@ QVariant clsResultado::Campo(const QString& strNombre) const
 {
     if (!mblnFila)
         throw clsError(NumeroError::ErrorBaseDatos, QStringLiteral("No hay fila actual"));
+    return mcolFila.at(Columna(strNombre));
+}
+
+int clsResultado::Columna(const QString& strNombre) const
+{
     const auto it = mcolColumnas.constFind(strNombre.toLower());
     if (it == mcolColumnas.constEnd())
         throw clsError(NumeroError::ErrorBaseDatos,
                        QStringLiteral("No se encuentra la columna %1 en el resultado").arg(strNombre));
-    return mcolFila.at(*it);
+    return *it;
+}
+
+QVariant clsResultado::Campo(int intColumna) const
+{
+    if (!mblnFila)
+        throw clsError(NumeroError::ErrorBaseDatos, QStringLiteral("No hay fila actual"));
+    return mcolFila.at(intColumna);
 }
 
 void clsResultado::MoverSiguiente()

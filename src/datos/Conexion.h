@@ -35,6 +35,10 @@ public:
     // Valor de una columna de la fila actual, por nombre sin distinguir mayúsculas.
     // Los importes llegan como texto decimal exacto. Sin fila o sin columna: clsError.
     QVariant Campo(const QString& strNombre) const;
+    // Para recorrer muchas filas: la posición de una columna se busca una vez
+    // (clsError si no está) y después se lee por posición.
+    int Columna(const QString& strNombre) const;
+    QVariant Campo(int intColumna) const;
     void MoverSiguiente();
     // Número de filas del conjunto; las lee todas la primera vez que se pide.
     long NumeroFilas();

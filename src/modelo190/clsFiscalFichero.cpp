@@ -25,9 +25,9 @@ namespace {
 
 const QString TituloAplicacion = QStringLiteral("Fiscora");
 
-QString TextoCampo(const Datos::clsResultado& rdoFilas, const char* strColumna)
+QString TextoCampo(const Datos::clsResultado& rdoFilas, int intColumna)
 {
-    const QVariant varValor = rdoFilas.Campo(QLatin1String(strColumna));
+    const QVariant varValor = rdoFilas.Campo(intColumna);
     if (varValor.isNull())
         throw clsError(94, QStringLiteral("Uso no válido de Null"));
     return varValor.toString();
@@ -182,13 +182,19 @@ bool clsFiscal::CargarPerceptores()
         std::vector<RegistroPerceptor> colPerceptores;
         QElapsedTimer objReloj;
         objReloj.start();
-        while (!rdoPerceptores->Fin()) {
-            const Datos::clsResultado& rdo = *rdoPerceptores;
+        const Datos::clsResultado& rdo = *rdoPerceptores;
+        const int intNif = rdo.Columna(QStringLiteral("strnifProveedor"));
+        const int intDenominacion = rdo.Columna(QStringLiteral("strDenominacion"));
+        const int intMunicipio = rdo.Columna(QStringLiteral("strMunicipio"));
+        const int intClave = rdo.Columna(QStringLiteral("strClave"));
+        const int intSubclave = rdo.Columna(QStringLiteral("strSubclave"));
+        const int intIntegra = rdo.Columna(QStringLiteral("curPercepcion_Integra"));
+        const int intRetenido = rdo.Columna(QStringLiteral("curRetenido"));
+        while (!rdo.Fin()) {
             colPerceptores.push_back(CrearRegistroPerceptor(
-                TextoCampo(rdo, "strnifProveedor"), TextoCampo(rdo, "strDenominacion"), TextoCampo(rdo, "strMunicipio"),
-                TextoCampo(rdo, "strClave"), TextoCampo(rdo, "strSubclave"),
-                CentimosDesdeTexto(TextoCampo(rdo, "curPercepcion_Integra")),
-                CentimosDesdeTexto(TextoCampo(rdo, "curRetenido"))));
+                TextoCampo(rdo, intNif), TextoCampo(rdo, intDenominacion), TextoCampo(rdo, intMunicipio),
+                TextoCampo(rdo, intClave), TextoCampo(rdo, intSubclave),
+                CentimosDesdeTexto(TextoCampo(rdo, intIntegra)), CentimosDesdeTexto(TextoCampo(rdo, intRetenido))));
             rdoPerceptores->MoverSiguiente();
             if ((colPerceptores.size() & 0x3FFF) == 0 && objReloj.elapsed() > 1000)
                 MostrarProgreso(QStringLiteral("Leyendo"), static_cast<qint64>(colPerceptores.size()), 0);
