@@ -106,6 +106,17 @@ QString TraducirSentencia(const QString& strSentencia, enuDialecto intDialecto)
     // BEGIN TRAN / COMMIT TRAN / ROLLBACK TRAN [nombre]
     const bool blnTran = strSegunda.compare(QLatin1String("TRAN"), Qt::CaseInsensitive) == 0
                          || strSegunda.compare(QLatin1String("TRANSACTION"), Qt::CaseInsensitive) == 0;
+    const bool blnOrdenTran = strPrimera.compare(QLatin1String("BEGIN"), Qt::CaseInsensitive) == 0
+                              || strPrimera.compare(QLatin1String("COMMIT"), Qt::CaseInsensitive) == 0
+                              || strPrimera.compare(QLatin1String("ROLLBACK"), Qt::CaseInsensitive) == 0;
+    if (blnTran && blnOrdenTran) {
+        // Tras TRAN sólo cabe el nombre de la transacción: lo demás se perdería.
+        qsizetype intResto = SaltarBlancos(strSentencia, intTrasPrimera + strSegunda.size());
+        intResto = SaltarBlancos(strSentencia, intResto + PalabraEn(strSentencia, intResto).size());
+        if (intResto < strSentencia.size())
+            throw clsError(NumeroError::ErrorBaseDatos,
+                           QStringLiteral("Sentencia de transacción no reconocida"));
+    }
     if (blnTran && strPrimera.compare(QLatin1String("BEGIN"), Qt::CaseInsensitive) == 0)
         return QStringLiteral("BEGIN TRANSACTION");
     if (blnTran && strPrimera.compare(QLatin1String("COMMIT"), Qt::CaseInsensitive) == 0)

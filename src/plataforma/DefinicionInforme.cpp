@@ -110,7 +110,12 @@ Definicion LeerDefinicion(const QString& strRuta)
     QFile objFichero(strRuta);
     if (!objFichero.open(QIODevice::ReadOnly | QIODevice::Text))
         throw clsError(NumeroError::ArgumentoNoValido, QStringLiteral("No se puede abrir el informe %1").arg(strRuta));
-    const QStringList colLineas = QString::fromUtf8(objFichero.readAll()).split(QLatin1Char('\n'));
+    return InterpretarDefinicion(objFichero.readAll(), strRuta);
+}
+
+Definicion InterpretarDefinicion(const QByteArray& bytContenido, const QString& strRuta)
+{
+    const QStringList colLineas = QString::fromUtf8(bytContenido).split(QLatin1Char('\n'));
 
     Definicion udtInforme;
     Definicion* pDefinicion = &udtInforme; // el informe o el subinforme que se está leyendo

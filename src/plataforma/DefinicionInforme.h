@@ -2,6 +2,7 @@
 
 #include "plataforma/MotorImpresion.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -53,6 +54,8 @@ struct Definicion {
 
 // Lee el fichero de informe; clsError si no existe o no se entiende.
 Definicion LeerDefinicion(const QString& strRuta);
+// Lo mismo sobre el contenido ya leído; strRuta sólo sirve para los mensajes.
+Definicion InterpretarDefinicion(const QByteArray& bytContenido, const QString& strRuta);
 
 struct LineaCompuesta {
     enuEstilo intEstilo = enuEstilo::Normal;

@@ -47,8 +47,10 @@ private slots:
         mstrRuta = strIni + QStringLiteral("/fiscal.db");
         QFile objDrivers(strIni + QStringLiteral("/odbcinst.ini"));
         QVERIFY(objDrivers.open(QIODevice::WriteOnly));
+        // DontDLClose: el controlador queda cargado hasta el final, así lo que
+        // el propio controlador no libera se ve con su nombre y no como anónimo.
         objDrivers.write("[SQLite3]\nDescription=SQLite3 ODBC Driver\nDriver=libsqlite3odbc.so\n"
-                         "Setup=libsqlite3odbc.so\n");
+                         "Setup=libsqlite3odbc.so\nDontDLClose=1\n");
         objDrivers.close();
         QFile objFuentes(strIni + QStringLiteral("/odbc.ini"));
         QVERIFY(objFuentes.open(QIODevice::WriteOnly));

@@ -27,6 +27,8 @@ private slots:
         QTest::newRow("BEGIN TRAN") << "BEGIN TRAN" << "BEGIN TRANSACTION";
         QTest::newRow("commit tran") << "commit tran" << "COMMIT TRANSACTION";
         QTest::newRow("ROLLBACK TRANSACTION") << "ROLLBACK TRANSACTION" << "ROLLBACK TRANSACTION";
+        QTest::newRow("TRAN con nombre") << "BEGIN TRAN t1 " << "BEGIN TRANSACTION";
+        QTest::newRow("TRAN como columna no es transacción") << "SELECT tran FROM t" << "SELECT tran FROM t";
         QTest::newRow("apóstrofos duplicados y esquema CORVANA")
             << "select a from CORVANA.tbUsuarios where strCodigoUsuario='O''NEIL + X'"
             << "select a from CORVANA.tbUsuarios where strCodigoUsuario='O''NEIL + X'";
@@ -83,6 +85,13 @@ private slots:
         QCOMPARE(ValoresLista(objLlamada->colArgumentos.at(4)), (QStringList{"A", "J"}));
         QVERIFY(ValoresLista(QString()).isEmpty());
         QVERIFY(!AnalizarLlamada(QStringLiteral("SELECT 'EXEC x'")));
+    }
+
+    // Lo que sigue a BEGIN/COMMIT/ROLLBACK TRAN [nombre] no se tira en silencio.
+    void TransaccionConMas()
+    {
+        QVERIFY_THROWS_EXCEPTION(clsError, TraducirSentencia("BEGIN TRAN\rDELETE t WHERE a = 1", enuDialecto::Sqlite));
+        QVERIFY_THROWS_EXCEPTION(clsError, TraducirSentencia("COMMIT TRAN x 'y'", enuDialecto::Sqlite));
     }
 
     void LlamadaMalFormada_data()
