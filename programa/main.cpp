@@ -19,6 +19,8 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Fiscora"));
+    // La entrada de escritorio instalada da el icono a la ventana (también en Wayland).
+    QApplication::setDesktopFileName(QStringLiteral("fiscora"));
     // Sin ventana principal el proceso espera al anfitrión (un arranque fallido,
     // una cadena vacía); termina cuando éste se va o al cerrar la ventana principal.
     QApplication::setQuitOnLastWindowClosed(false);

@@ -1,0 +1,141 @@
+#!/bin/sh
+# Construye los paquetes de Debian de la compilación en una carpeta temporal, los
+# extrae en una raíz de prueba y comprueba lo que se instala y de qué depende.
+# Uso: comprobar-paquetes.sh <cpack> <carpeta de compilación> <carpeta de fuentes> <versión>
+set -u
+cpack="$1"
+compilacion="$2"
+fuentes="$3"
+version="$4"
+
+temporal="$(mktemp -d)"
+trap 'rm -rf "$temporal"' EXIT
+fallos=0
+Fallo() { echo "FALLO: $*"; fallos=$((fallos + 1)); }
+
+if ! "$cpack" -G DEB --config "$compilacion/CPackConfig.cmake" -B "$temporal/deb" >"$temporal/cpack.log" 2>&1; then
+  cat "$temporal/cpack.log"
+  echo "FALLO: cpack"
+  exit 1
+fi
+principal="$temporal/deb/fiscora_${version}_amd64.deb"
+demo="$temporal/deb/fiscora-demo_${version}_amd64.deb"
+for deb in "$principal" "$demo"; do
+  if [ ! -f "$deb" ]; then
+    ls "$temporal/deb"
+    echo "FALLO: falta $(basename "$deb")"
+    exit 1
+  fi
+done
+
+# Cada paquete por separado (qué lleva cada uno) y los dos juntos (lo instalado).
+raiz="$temporal/raiz"
+for deb in "$principal" "$demo"; do
+  dpkg-deb -x "$deb" "$raiz" || Fallo "dpkg-deb -x $(basename "$deb")"
+  dpkg-deb -c "$deb" | awk '{print $6}' | sed 's|^\./||' >"$temporal/$(basename "$deb").lista"
+done
+
+# paquete  ruta  tipo: x ejecutable ELF, s guion, l enlace a un ejecutable, f fichero
+while read -r paquete ruta tipo; do
+  [ -n "$paquete" ] || continue
+  grep -qx "$ruta" "$temporal/${paquete}_${version}_amd64.deb.lista" || Fallo "$ruta no está en $paquete"
+  fichero="$raiz/$ruta"
+  case "$tipo" in
+    x) [ -f "$fichero" ] && [ ! -L "$fichero" ] && [ -x "$fichero" ] || Fallo "$ruta no es un ejecutable"
+       file -b "$fichero" | grep -q '^ELF' || Fallo "$ruta no es un programa ELF" ;;
+    s) [ -f "$fichero" ] && [ -x "$fichero" ] || Fallo "$ruta no es un ejecutable"
+       head -n1 "$fichero" | grep -q '^#!/bin/sh' && sh -n "$fichero" || Fallo "$ruta no es un guion de sh válido" ;;
+    l) destino="$(readlink "$fichero")"
+       case "$destino" in /* | "") Fallo "$ruta no es un enlace relativo ($destino)" ;; esac
+       [ -x "$(readlink -f "$fichero")" ] || Fallo "$ruta no lleva a un ejecutable" ;;
+    f) [ -f "$fichero" ] && [ -s "$fichero" ] || Fallo "falta $ruta" ;;
+  esac
+done <<EOF
+fiscora usr/lib/fiscora/fiscora x
+fiscora usr/lib/fiscora/Informes/Detalle.rpt f
+fiscora usr/bin/fiscora l
+fiscora usr/share/dbus-1/services/FISCORA.clsAplicacion.service f
+fiscora usr/share/dbus-1/services/FISCORA.clsFiscal.service f
+fiscora usr/share/applications/fiscora.desktop f
+fiscora usr/share/icons/hicolor/scalable/apps/fiscora.svg f
+fiscora usr/share/doc/fiscora/examples/Fiscora.ini f
+fiscora usr/share/fiscora/sql/sqlite/fiscal.sql f
+fiscora usr/share/fiscora/sql/sqlserver/sp_InformeDeclaracion.sql f
+fiscora-demo usr/lib/fiscora/fiscora-anfitrion-demo x
+fiscora-demo usr/lib/fiscora/fiscora-orvex-demo x
+fiscora-demo usr/lib/fiscora/fiscora-datos-demo x
+fiscora-demo usr/bin/fiscora-demo s
+fiscora-demo usr/bin/fiscora-anfitrion-demo l
+fiscora-demo usr/bin/fiscora-datos-demo l
+fiscora-demo usr/share/dbus-1/services/Orvex.clsAplicacion.service f
+fiscora-demo usr/share/applications/fiscora-demo.desktop f
+EOF
+
+# Fiscora lee el informe de la carpeta del ejecutable real, no de la del enlace.
+[ "$(readlink -f "$raiz/usr/bin/fiscora")" = "$raiz/usr/lib/fiscora/fiscora" ] || Fallo "usr/bin/fiscora no lleva a usr/lib/fiscora/fiscora"
+cmp -s "$fuentes/Informes/Detalle.rpt" "$raiz/usr/lib/fiscora/Informes/Detalle.rpt" || Fallo "el informe instalado no es el de las fuentes"
+diff -r "$fuentes/sql" "$raiz/usr/share/fiscora/sql" >/dev/null || Fallo "los guiones SQL instalados no son los de las fuentes"
+
+# Ficheros de servicio: el nombre es el del fichero y Exec, una ruta absoluta al
+# programa instalado (no a la compilación).
+for servicio in "$raiz"/usr/share/dbus-1/services/*.service; do
+  nombre="$(basename "$servicio" .service)"
+  grep -qx '\[D-BUS Service\]' "$servicio" || Fallo "$nombre: falta [D-BUS Service]"
+  grep -qx "Name=$nombre" "$servicio" || Fallo "$nombre: Name no coincide"
+  ejecutable="$(sed -n 's/^Exec=//p' "$servicio")"
+  case "$ejecutable" in
+    /usr/lib/fiscora/*) [ -x "$raiz$ejecutable" ] && [ ! -d "$raiz$ejecutable" ] || Fallo "$nombre: Exec=$ejecutable no existe" ;;
+    *) Fallo "$nombre: Exec=$ejecutable fuera de /usr/lib/fiscora" ;;
+  esac
+done
+[ "$(ls "$raiz"/usr/share/dbus-1/services | wc -l)" -eq 3 ] || Fallo "sobran ficheros de servicio: $(ls "$raiz"/usr/share/dbus-1/services)"
+
+# Entradas de escritorio: válidas, con una orden instalada y el icono del paquete.
+for entrada in "$raiz"/usr/share/applications/*.desktop; do
+  nombre="$(basename "$entrada")"
+  desktop-file-validate "$entrada" || Fallo "$nombre no es válida"
+  orden="$(sed -n 's/^Exec=//p' "$entrada" | cut -d' ' -f1)"
+  [ -x "$raiz/usr/bin/$orden" ] || Fallo "$nombre: la orden $orden no está en usr/bin"
+  icono="$(sed -n 's/^Icon=//p' "$entrada")"
+  [ -f "$raiz/usr/share/icons/hicolor/scalable/apps/$icono.svg" ] || Fallo "$nombre: falta el icono $icono"
+done
+file -b "$raiz/usr/share/icons/hicolor/scalable/apps/fiscora.svg" | grep -q 'SVG' || Fallo "el icono no es SVG"
+grep -qx 'NoDisplay=true' "$raiz/usr/share/applications/fiscora.desktop" || Fallo "fiscora.desktop se mostraría en el menú"
+grep -qx 'StartupWMClass=Fiscora' "$raiz/usr/share/applications/fiscora.desktop" || Fallo "fiscora.desktop sin StartupWMClass"
+grep -q '^NoDisplay=true' "$raiz/usr/share/applications/fiscora-demo.desktop" && Fallo "fiscora-demo.desktop no se mostraría en el menú"
+
+# Campos de control.
+Campo() { dpkg-deb -f "$1" "$2"; }
+for deb in "$principal" "$demo"; do
+  [ "$(Campo "$deb" Version)" = "$version" ] || Fallo "$(basename "$deb"): versión $(Campo "$deb" Version)"
+  [ -n "$(Campo "$deb" Maintainer)" ] || Fallo "$(basename "$deb"): sin Maintainer"
+  [ -n "$(Campo "$deb" Description)" ] || Fallo "$(basename "$deb"): sin Description"
+done
+dependencias="$(Campo "$principal" Depends | tr ',' '\n' | sed 's/^ *//; s/ *(.*//')"
+for requerido in libqt6widgets6 libqt6dbus6 libqt6sql6 libqt6gui6 libqt6core6 libc6 \
+  libqt6sql6-sqlite libqt6sql6-odbc unixodbc tdsodbc 'default-dbus-session-bus | dbus-session-bus'; do
+  echo "$dependencias" | grep -qxF "$requerido" || Fallo "fiscora no depende de $requerido: $(Campo "$principal" Depends)"
+done
+dependencias="$(Campo "$demo" Depends | tr ',' '\n' | sed 's/^ *//')"
+for requerido in "fiscora (= $version)" dbus-daemon; do
+  echo "$dependencias" | grep -qxF "$requerido" || Fallo "fiscora-demo no depende de $requerido: $(Campo "$demo" Depends)"
+done
+echo "$dependencias" | grep -q '^libqt6core6' || Fallo "fiscora-demo sin las dependencias de sus bibliotecas"
+
+# La orden de la demostración crea la base en la carpeta de datos del usuario con las
+# herramientas que están junto a ella, y no la rehace. Sin bus no llega a abrir nada.
+datos="$temporal/datos"
+base="$datos/Fiscora/demo/fiscora.db"
+XDG_DATA_HOME="$datos" DBUS_SESSION_BUS_ADDRESS="unix:path=$temporal/sin-bus" QT_QPA_PLATFORM=offscreen \
+  "$raiz/usr/bin/fiscora-demo" >"$temporal/demo.log" 2>&1
+[ -f "$base" ] && file -b "$base" | grep -q '^SQLite 3' || { cat "$temporal/demo.log"; Fallo "fiscora-demo no ha creado $base"; }
+grep -q 'No hay bus de sesión' "$temporal/demo.log" || { cat "$temporal/demo.log"; Fallo "fiscora-demo no ha arrancado el anfitrión"; }
+if [ -f "$base" ]; then
+  suma="$(md5sum <"$base")"
+  XDG_DATA_HOME="$datos" DBUS_SESSION_BUS_ADDRESS="unix:path=$temporal/sin-bus" QT_QPA_PLATFORM=offscreen \
+    "$raiz/usr/bin/fiscora-demo" >"$temporal/demo.log" 2>&1
+  [ "$(md5sum <"$base")" = "$suma" ] || Fallo "fiscora-demo ha rehecho la base que ya existía"
+fi
+
+[ "$fallos" -eq 0 ] || { echo "$fallos fallos"; exit 1; }
+echo "Paquetes correctos: $(basename "$principal") $(basename "$demo")"
