@@ -171,20 +171,31 @@ private slots:
     {
         QTest::addColumn<QString>("strFallo");
         QTest::addColumn<QString>("strDescripcion");
-        QTest::newRow("sólo lectura") << "lectura" << "Permiso denegado";
-        QTest::newRow("lleno") << "lleno" << "Disco lleno";
-        QTest::newRow("límite de tamaño de fichero") << "limite" << "Error de escritura en el archivo";
+        QTest::addColumn<int>("intMasPerceptores"); // 200 más: el fichero pasa del búfer y falla a mitad
+        QTest::newRow("sólo lectura") << "lectura" << "Permiso denegado" << 0;
+        QTest::newRow("lleno") << "lleno" << "Disco lleno" << 0;
+        QTest::newRow("lleno a mitad del fichero") << "reducido" << "Disco lleno" << 200;
+        QTest::newRow("límite de tamaño de fichero") << "limite" << "Error de escritura en el archivo" << 0;
+        QTest::newRow("límite de tamaño a mitad del fichero") << "limite" << "Error de escritura en el archivo" << 200;
     }
     void DestinoQueFalla()
     {
         QFETCH(QString, strFallo);
         QFETCH(QString, strDescripcion);
+        QFETCH(int, intMasPerceptores);
         if (strFallo != QLatin1String("limite")) {
             if (!Montar({QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"), QStringLiteral("size=64k"),
                          QStringLiteral("tmpfs"), mstrDestino}))
                 QSKIP("No se puede montar un tmpfs en esta máquina");
             mblnMontado = true;
         }
+        if (intMasPerceptores > 0)
+            Fixture::Ejecutar(mstrBase, QStringLiteral(
+                "INSERT INTO CORVANA.tbPagos (strEjercicio, strCodigoCaja, strCodigoUOrganizativa, strTipoPago, "
+                "strNifPerceptor, strNombrePerceptor, strMunicipio, strClave, strSubclave, intCentimosIntegra, "
+                "intCentimosRetenido) WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+                "SELECT '2008', '01', '02', 'A', printf('%08dA', i), 'PERCEPTOR', '28079', 'A', '', 100, 1 FROM n"),
+                {intMasPerceptores});
 
         const QString strRelleno = mstrDestino + QStringLiteral("/relleno");
         rlimit udtLimiteAntes{};
@@ -199,7 +210,7 @@ private slots:
                 const QByteArray bytBloque(4096, 'r');
                 while (objRelleno.write(bytBloque) == bytBloque.size()) {
                 }
-            } else {
+            } else if (strFallo == QLatin1String("limite")) {
                 rlimit udtLimite = udtLimiteAntes;
                 udtLimite.rlim_cur = 1000;
                 QVERIFY(::setrlimit(RLIMIT_FSIZE, &udtLimite) == 0);
@@ -209,6 +220,8 @@ private slots:
             QVERIFY(::setrlimit(RLIMIT_FSIZE, &udtLimiteAntes) == 0);
             if (strFallo == QLatin1String("lectura"))
                 QVERIFY(Montar({QStringLiteral("-o"), QStringLiteral("remount,rw"), mstrDestino}));
+            else if (strFallo == QLatin1String("reducido"))
+                QVERIFY(Montar({QStringLiteral("-o"), QStringLiteral("remount,size=1m"), mstrDestino}));
             else if (strFallo == QLatin1String("lleno"))
                 QVERIFY(QFile::remove(strRelleno));
         };
@@ -239,7 +252,7 @@ private slots:
         QCOMPARE(colContenidoTrasFallo, colEsperado);
         QVERIFY(blnSegunda);
         QCOMPARE(mobjInterfaz->colMensajes.at(1).strTexto, QStringLiteral("El fichero se almacenó en la ruta\r") + Ruta());
-        QCOMPARE(Leer(Ruta()).size(), 502 * 4);
+        QCOMPARE(Leer(Ruta()).size(), 502 * (4 + intMasPerceptores));
         QCOMPARE(Contenido(mstrDestino), QStringList{QStringLiteral("19008.TXT")});
     }
 
