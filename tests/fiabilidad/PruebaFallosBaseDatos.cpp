@@ -11,6 +11,7 @@
 #include "modelo190/clsFiscal.h"
 #include "modelo190/frmIdentificacionRCP.h"
 #include "modelo190/frmPresentador.h"
+#include "plataforma/Error.h"
 #include "plataforma/ListasArchivos.h"
 #include "plataforma/MotorImpresion.h"
 #include "plataforma/Rejilla.h"
@@ -371,6 +372,30 @@ private slots:
         QCOMPARE(Leer(RutaFichero()).size(), 502 * 4);
         QCOMPARE(Recuento(), QStringLiteral("4/5/6"));
         QVERIFY(Huerfanas().isEmpty());
+    }
+
+    // Una lectura que falla cuando ya han llegado filas (lo que ve el programa si
+    // la conexión cae a mitad de recorrer un resultado) ha de ser un error y no el
+    // final de los datos: si no, la carga de perceptores escribe un fichero con
+    // menos perceptores y el informe sale incompleto, sin aviso.
+    void LecturaQueFallaALaMitad()
+    {
+        auto rdoFilas = Principal::grdoConexion->AbrirResultado(QStringLiteral(
+            "SELECT abs(x) AS v FROM (SELECT 1 AS x UNION ALL SELECT 2 UNION ALL SELECT 3 UNION ALL SELECT 4 "
+            "UNION ALL SELECT -9223372036854775807 - 1 UNION ALL SELECT 6)"));
+        QStringList colLeidas;
+        QString strError;
+        try {
+            while (!rdoFilas->Fin()) {
+                colLeidas << rdoFilas->Campo(QStringLiteral("v")).toString();
+                rdoFilas->MoverSiguiente();
+            }
+        } catch (const clsError& objError) {
+            strError = objError.Descripcion();
+        }
+        QVERIFY(colLeidas.startsWith(QStringLiteral("1")));
+        QEXPECT_FAIL("", "Datos::clsResultado toma el fallo de la lectura por el final de los datos", Continue);
+        QVERIFY2(!strError.isEmpty(), qPrintable(colLeidas.join(QLatin1Char(' '))));
     }
 
     // Grabar la declaración (modo 2). La conexión cae justo antes de la llamada: el
