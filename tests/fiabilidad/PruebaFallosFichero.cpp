@@ -18,6 +18,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -201,6 +202,11 @@ private slots:
         rlimit udtLimiteAntes{};
         QVERIFY(::getrlimit(RLIMIT_FSIZE, &udtLimiteAntes) == 0);
         const auto fnSigxfsz = std::signal(SIGXFSZ, SIG_IGN);
+        // Salga como salga la prueba, el proceso recupera su límite y su señal.
+        const auto objRestaurar = qScopeGuard([&] {
+            ::setrlimit(RLIMIT_FSIZE, &udtLimiteAntes);
+            std::signal(SIGXFSZ, fnSigxfsz);
+        });
         auto fnProvocar = [&] {
             if (strFallo == QLatin1String("lectura")) {
                 QVERIFY(Montar({QStringLiteral("-o"), QStringLiteral("remount,ro"), mstrDestino}));
@@ -239,7 +245,6 @@ private slots:
             frm->cmdAceptar->click();
             blnSegunda = !frm->cmdAceptar->isEnabled();
         });
-        std::signal(SIGXFSZ, fnSigxfsz);
         QVERIFY2(!blnPrimera, qPrintable(Textos().join(QLatin1Char('|'))));
         QVERIFY(blnBotonActivo);
         QVERIFY(!mobjInterfaz->blnEspera);
