@@ -44,7 +44,9 @@ void clsFlujoTexto::EscribirLinea(const QString& strTexto)
 void clsFlujoTexto::Guardar()
 {
     errno = 0;
-    if (!mobjFichero->commit())
+    // commit() vacía el último trozo del búfer sin mirar si se pudo escribir (disco
+    // lleno, límite de tamaño) y daría por bueno un fichero vacío o cortado.
+    if (!mobjFichero->flush() || !mobjFichero->commit())
         LanzarErrorFichero();
 }
 
