@@ -57,6 +57,7 @@ QList<ValorHostil> Hostiles()
         {"controles", QStringLiteral("a\tb\rc\nd") + QChar(0) + QStringLiteral("e")},
         {"fuera de latin-1", QString::fromUtf8("€ Ω 😀 ok")},
         {"cifras", QStringLiteral("0123456789'012345678")},
+        {"identificador entre basura", QStringLiteral("b1234'5674;--")},
     };
 }
 
@@ -127,6 +128,15 @@ QByteArray AlFichero(const QString& strTexto)
 }
 
 QString Mayusculas(const QString& strTexto) { return MayusculasWindows1252(strTexto); }
+
+QString Cifras(const QString& strTexto)
+{
+    QString strCifras;
+    for (const QChar chrCaracter : strTexto)
+        if (chrCaracter >= QLatin1Char('0') && chrCaracter <= QLatin1Char('9'))
+            strCifras += chrCaracter;
+    return strCifras;
+}
 
 // Los registros del fichero: 500 caracteres imprimibles y CR LF tras cada uno.
 QList<QByteArray> Registros(const QByteArray& bytFichero, QString& strFallo)
@@ -436,6 +446,12 @@ class PruebaHostil : public QObject {
             Escribir(txt, strValor, blnPegar);
             strEnCaja = txt->text();
         });
+        // Lo tecleado o pegado llega a la caja por el filtro: en las de cifras, sólo
+        // ellas hasta el ancho; en las demás, al menos las letras o cifras del valor.
+        if (itCaja->blnNumerica)
+            QCOMPARE(strEnCaja, Cifras(strValor).left(itCaja->intAncho));
+        else if (strValor.contains(QRegularExpression(QStringLiteral("[A-Za-z]"))))
+            QVERIFY(!strEnCaja.isEmpty());
         if (!mblnFaseDos) {
             QCOMPARE(mobjInterfaz->colMensajes.size(), 1);
             QVERIFY2(EsMensajeDeValidacion(mobjInterfaz->colMensajes.first().strTexto),
@@ -511,7 +527,8 @@ class PruebaHostil : public QObject {
         clsFiscal objFiscal;
         objFiscal.MantenimientoDeclaraciones();
 
-        QVERIFY2(QRegularExpression(QStringLiteral("^[0-9]{0,13}$")).match(strCelda).hasMatch(), qPrintable(strCelda));
+        // Sólo cifras pasan a la celda, hasta su máximo de 13.
+        QCOMPARE(strCelda, Cifras(strValor).left(13));
         QCOMPARE(mobjInterfaz->colMensajes.size(), 1);
         QCOMPARE(mobjInterfaz->colMensajes.first().strTexto, QStringLiteral("Se almacenaron los datos"));
         QCOMPARE(Fixture::Columna(mstrBase, QStringLiteral("SELECT strNumeroDeclaracionAEAT FROM tbDeclaracionesFiscales")),

@@ -16,6 +16,7 @@
 #include "plataforma/MotorImpresion.h"
 #include "plataforma/Rejilla.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -23,6 +24,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMutex>
@@ -159,11 +161,24 @@ class PruebaSecretos : public QObject {
         });
     }
 
+    // Los mensajes mostrados y todo texto de las ventanas que quedan abiertas.
     void ComprobarMensajes() const
     {
         for (const auto& udtMensaje : mobjInterfaz->colMensajes) {
             const QString strMensaje = udtMensaje.strTitulo + QLatin1Char('|') + udtMensaje.strTexto;
             QVERIFY2(!LlevaSecreto(strMensaje.toUtf8()), qPrintable(strMensaje));
+        }
+        for (QWidget* ctlControl : QApplication::allWidgets()) {
+            QStringList colTextos = {ctlControl->windowTitle(), ctlControl->toolTip(), ctlControl->statusTip()};
+            if (auto* lbl = qobject_cast<QLabel*>(ctlControl))
+                colTextos << lbl->text();
+            if (auto* txt = qobject_cast<QLineEdit*>(ctlControl))
+                colTextos << txt->text();
+            if (auto* cmd = qobject_cast<QAbstractButton*>(ctlControl))
+                colTextos << cmd->text();
+            for (QAction* mnu : ctlControl->actions())
+                colTextos << mnu->text() << mnu->toolTip() << mnu->statusTip();
+            QVERIFY2(!LlevaSecreto(colTextos.join(QLatin1Char('|')).toUtf8()), qPrintable(ctlControl->objectName()));
         }
     }
 
@@ -201,6 +216,13 @@ private slots:
                                                                    | QFileDevice::ExeOwner);
         mstrBase = Fixture::CrearBase(Personal(QStringLiteral("datos")));
         mstrDestino = Personal(QStringLiteral("Destino"));
+        // La configuración cambia la clave del anfitrión por la secreta: el único
+        // fichero que puede guardarla.
+        QSettings objConfiguracion(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Fiscora"),
+                                   QStringLiteral("Fiscora"));
+        objConfiguracion.setValue(QStringLiteral("Conexion/ClavePrograma"), QStringLiteral("PWD=") + Secreto);
+        objConfiguracion.sync();
+        QVERIFY(objConfiguracion.fileName().startsWith(mdirPersonal.path()));
         mfnManejadorAnterior = qInstallMessageHandler(AnotarMensajeQt);
     }
 
@@ -226,9 +248,19 @@ private slots:
         Principal::ReiniciarGlobales();
     }
 
+    // La clave llega en la cadena del anfitrión, o la pone la configuración en
+    // lugar de la del anfitrión.
+    void Arranque_data()
+    {
+        QTest::addColumn<QString>("strCadena");
+        QTest::newRow("en la cadena del anfitrión") << CadenaConSecreto();
+        QTest::newRow("en la configuración") << Fixture::Cadena(mstrBase) + QStringLiteral(";UID=A874;PWD=718");
+    }
     void Arranque()
     {
-        Entrar(CadenaConSecreto());
+        QFETCH(QString, strCadena);
+        Entrar(strCadena);
+        QVERIFY(Principal::gstrCadenaConexion.contains(Secreto));
         QVERIFY(mobjInterfaz->colMensajes.isEmpty());
         QVERIFY(Principal::gblnAcceso190);
         QVERIFY(VentanaPrincipal());
@@ -250,6 +282,9 @@ private slots:
             << QStringLiteral("Error al abrir la base de datos\r");
         QTest::newRow("fuente ODBC que no existe") << QStringLiteral("DSN=NoExisteFiscora") + strClave
                                                    << QStringLiteral("Error al abrir la base de datos\r");
+        QTest::newRow("clave de la configuración, base que no existe")
+            << QStringLiteral("DRIVER=SQLite3;DATABASE=/no/existe.db;UID=A874;PWD=718")
+            << QStringLiteral("Error al abrir la base de datos\r");
         QTest::newRow("controlador ODBC que no existe")
             << QStringLiteral("DRIVER={No existe};SERVER=nadie") + strClave
             << QStringLiteral("Error al abrir la base de datos\r");
