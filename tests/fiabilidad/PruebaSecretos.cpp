@@ -2,6 +2,7 @@
 #include "GuionPresentador.h"
 #include "InterfazPrueba.h"
 
+#include "aplicacion/Lanzador347.h"
 #include "aplicacion/ObjetoAutomatizacion.h"
 #include "aplicacion/Principal.h"
 #include "aplicacion/clsAplicacion.h"
@@ -210,6 +211,7 @@ private slots:
         qputenv("XDG_DATA_HOME", Personal(QStringLiteral(".local/share")).toUtf8());
         qputenv("XDG_RUNTIME_DIR", Personal(QStringLiteral("run")).toUtf8());
         qputenv("TMPDIR", Personal(QStringLiteral("tmp")).toUtf8());
+        qputenv("DBUS_SESSION_BUS_ADDRESS", QByteArray("unix:path=") + Personal(QStringLiteral("run/sin-bus")).toUtf8());
         for (const char* strCarpeta : {"run", "tmp", "datos", "Destino"})
             QVERIFY(QDir().mkpath(Personal(QLatin1String(strCarpeta))));
         QFile::setPermissions(Personal(QStringLiteral("run")), QFileDevice::ReadOwner | QFileDevice::WriteOwner
@@ -386,6 +388,19 @@ private slots:
             frm->cmdImprimir->click();
         });
         QVERIFY(QFile::exists(strPdf));
+        ComprobarMensajes();
+    }
+
+    // Sin bus de sesión el compañero del 347 no arranca: el mensaje no repite la
+    // cadena que se le iba a dar.
+    void Modelo347SinCompanero()
+    {
+        Entrar(CadenaConSecreto());
+        mobjInterfaz->colMensajes.clear();
+        Correr([] { Principal::OrdenModelo347(); });
+        QCOMPARE(mobjInterfaz->colMensajes.size(), 1);
+        QVERIFY(mobjInterfaz->colMensajes.first().strTexto.startsWith(
+            QString::fromUtf8("No se puede abrir la aplicación del modelo 347\r")));
         ComprobarMensajes();
     }
 
