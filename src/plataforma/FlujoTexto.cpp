@@ -27,13 +27,18 @@ clsFlujoTexto::~clsFlujoTexto()
 
 void clsFlujoTexto::EscribirLinea(const QString& strTexto)
 {
-    // Se reutiliza el mismo búfer en cada línea; lo que ISO-8859-1 no tiene va como "?".
+    // Se reutiliza el mismo búfer en cada línea; lo que ISO-8859-1 no tiene va como
+    // "?", y también los caracteres de control: un salto o un tabulador venido de la
+    // base partiría o movería un registro de ancho fijo.
     const qsizetype intLongitud = strTexto.size();
     mbytLinea.resize(intLongitud + 2);
     char* pchDestino = mbytLinea.data();
     const char16_t* pchOrigen = reinterpret_cast<const char16_t*>(strTexto.constData());
-    for (qsizetype i = 0; i < intLongitud; ++i)
-        pchDestino[i] = pchOrigen[i] < 0x100 ? static_cast<char>(pchOrigen[i]) : '?';
+    for (qsizetype i = 0; i < intLongitud; ++i) {
+        const char16_t intCodigo = pchOrigen[i];
+        const bool blnImprimible = intCodigo >= 0x20 && intCodigo < 0x100 && !(intCodigo >= 0x7F && intCodigo < 0xA0);
+        pchDestino[i] = blnImprimible ? static_cast<char>(intCodigo) : '?';
+    }
     pchDestino[intLongitud] = '\r';
     pchDestino[intLongitud + 1] = '\n';
     errno = 0;

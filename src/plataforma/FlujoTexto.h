@@ -19,7 +19,8 @@ public:
     explicit clsFlujoTexto(const QString& strRuta);
     ~clsFlujoTexto();
 
-    // Escribe el texto seguido de CR LF.
+    // Escribe el texto seguido de CR LF; lo que no es texto imprimible de
+    // ISO-8859-1 (controles incluidos) va como "?".
     void EscribirLinea(const QString& strTexto);
     // Pasa todo a la ruta de destino (creándola o sustituyéndola).
     void Guardar();

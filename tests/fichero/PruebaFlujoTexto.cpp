@@ -29,9 +29,11 @@ private slots:
         objFlujo.EscribirLinea(QString::fromUtf8("PEÑA ÁLVAREZ"));
         objFlujo.EscribirLinea(QString::fromUtf8("€ Ÿ ł"));
         objFlujo.EscribirLinea(QString());
+        // Un control dentro de la línea no la parte ni la descuadra.
+        objFlujo.EscribirLinea(QStringLiteral("a\tb\r\nc") + QChar(0) + QChar(0x85) + QChar(0x7F));
         QCOMPARE(Leer(strRuta), QByteArray("<no existe>")); // nada llega antes de guardar
         objFlujo.Guardar();
-        QCOMPARE(Leer(strRuta), QByteArray("PE\xD1" "A \xC1" "LVAREZ\r\n? ? ?\r\n\r\n"));
+        QCOMPARE(Leer(strRuta), QByteArray("PE\xD1" "A \xC1" "LVAREZ\r\n? ? ?\r\n\r\na?b??c???\r\n"));
         QCOMPARE(QDir(dirTemporal.path()).entryList(QDir::Files), QStringList{"19008.TXT"});
     }
 
