@@ -48,9 +48,14 @@ void clsAplicacion::Inicializar(QString& strCadenaConexion)
             gstrClaveUsuario =
                 AnchoFijo(QuitarBlancos(MayusculasWindows1252(TextoDe(gobjEjercicio, "glbstrClaveUsuario"))), 10);
 
-            auto rdoUsuario = grdoConexion->AbrirResultado(ConsultaAcceso(gstrCodigoUsuario, gstrClaveUsuario),
-                                                           Datos::enuTipoResultado::Estatico);
-            if (rdoUsuario->Fin()) {
+            // Un código o una clave con un carácter nulo no es de ningún usuario, y la
+            // sentencia no podría llevarlo: se trata como un usuario que no existe.
+            const bool blnNulo = gstrCodigoUsuario.contains(QChar(0)) || gstrClaveUsuario.contains(QChar(0));
+            std::unique_ptr<Datos::clsResultado> rdoUsuario;
+            if (!blnNulo)
+                rdoUsuario = grdoConexion->AbrirResultado(ConsultaAcceso(gstrCodigoUsuario, gstrClaveUsuario),
+                                                          Datos::enuTipoResultado::Estatico);
+            if (!rdoUsuario || rdoUsuario->Fin()) {
                 Interfaz().PunteroNormal();
                 Interfaz().Mensaje(QStringLiteral("Usuario o clave incorrecto"), enuBotones::Aceptar,
                                    enuIcono::Critico, TituloArranque);
@@ -58,7 +63,8 @@ void clsAplicacion::Inicializar(QString& strCadenaConexion)
                 gblnAcceso347 = Acceso347(rdoUsuario->Campo(QStringLiteral("strNivel347")).toString());
                 gblnAcceso190 = Acceso190(rdoUsuario->Campo(QStringLiteral("strNivelFiscal")));
             }
-            rdoUsuario->Cerrar();
+            if (rdoUsuario)
+                rdoUsuario->Cerrar();
 
             gstrEjercicio = QuitarBlancos(TextoDe(gobjEjercicio, "DevuelveEjercicio"));
             gstrNumeroInstalacion = QuitarBlancos(TextoDe(gobjEjercicio, "DevuelveNumeroInstalacion"));

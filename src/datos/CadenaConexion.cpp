@@ -19,9 +19,13 @@ QString ValorCadena(const QString& strCadena, const QString& strClave)
             ++j;
         if (j < strCadena.size() && strCadena.at(j) == QLatin1Char('{')) {
             // {valor;con;puntos y comas}
+            // Una llave sin cerrar deja la cadena mal formada: su valor no se da, porque
+            // llegaría hasta el final y se llevaría los demás elementos (la clave también).
             const qsizetype intCierre = strCadena.indexOf(QLatin1Char('}'), j + 1);
-            intFin = intCierre < 0 ? strCadena.size() : intCierre + 1;
-            strValor = strCadena.mid(j + 1, (intCierre < 0 ? strCadena.size() : intCierre) - j - 1);
+            if (intCierre < 0)
+                return QString();
+            intFin = intCierre + 1;
+            strValor = strCadena.mid(j + 1, intCierre - j - 1);
             const qsizetype intPuntoComa = strCadena.indexOf(QLatin1Char(';'), intFin);
             intFin = intPuntoComa < 0 ? strCadena.size() : intPuntoComa;
         } else {

@@ -112,7 +112,12 @@ bool clsResultado::LeerFilaConsulta(QVector<QVariant>& colFila)
         return false;
     if (!mobjConsulta.next()) {
         mblnAgotada = true;
+        // Una lectura que falla (la conexión perdida a mitad) no es el final de los
+        // datos: se darían por buenas las filas leídas hasta entonces.
+        const QSqlError objError = mobjConsulta.lastError();
         mobjConsulta.finish();
+        if (objError.isValid())
+            throw clsError(NumeroDe(objError), DescripcionDe(objError));
         return false;
     }
     const int intColumnas = int(mcolColumnas.size());
@@ -308,6 +313,11 @@ QSqlQuery clsConexion::EjecutarUna(const QString& strSentencia, bool blnResultad
 {
     if (!EstaAbierta())
         throw clsError(NumeroError::ErrorBaseDatos, QStringLiteral("La conexión no está abierta"));
+    // Un carácter nulo corta el texto de la sentencia en el gestor, siempre dentro
+    // de un literal: el error que diera repetiría el trozo anterior, que puede ser
+    // una clave. Se rechaza antes de enviarla.
+    if (strSentencia.contains(QChar(0)))
+        throw clsError(NumeroError::ErrorBaseDatos, QStringLiteral("La sentencia contiene un carácter nulo"));
     QSqlDatabase objBase = QSqlDatabase::database(mstrNombre, false);
 
     QString strSql = strSentencia;

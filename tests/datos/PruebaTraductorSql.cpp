@@ -120,6 +120,9 @@ private slots:
         QTest::newRow("entre llaves") << "DRIVER={SQL Server};SERVER=s;PWD={a;b}" << "PWD" << "a;b";
         QTest::newRow("ausente") << "DSN=x;UID=u" << "PWD" << "";
         QTest::newRow("no confunde prefijos") << "XUID=a;UID=b" << "UID" << "b";
+        // Una llave sin cerrar se llevaría el resto de la cadena, clave incluida.
+        QTest::newRow("llave sin cerrar") << "DRIVER=SQLite3;DATABASE={/x.db;PWD=secreta" << "DATABASE" << "";
+        QTest::newRow("tras una llave sin cerrar") << "DATABASE={/x.db;PWD=secreta" << "PWD" << "";
     }
     void CadenaConexion()
     {

@@ -394,7 +394,6 @@ private slots:
             strError = objError.Descripcion();
         }
         QVERIFY(colLeidas.startsWith(QStringLiteral("1")));
-        QEXPECT_FAIL("", "Datos::clsResultado toma el fallo de la lectura por el final de los datos", Continue);
         QVERIFY2(!strError.isEmpty(), qPrintable(colLeidas.join(QLatin1Char(' '))));
     }
 

@@ -398,7 +398,6 @@ class PruebaHostil : public QObject {
     }
 
     enuEsperado mintResultado = enuEsperado::Cualquiera; // lo que salió del último camino
-    bool mblnFalloConocido = false;
 
     // El usuario de la base tiene exactamente el código (o la clave) hostil: entra.
     void Acceso(const QString& strLugar, const QString& strValor)
@@ -417,10 +416,6 @@ class PruebaHostil : public QObject {
             mintResultado = enuEsperado::Funciona;
         } else {
             QCOMPARE(mobjInterfaz->colMensajes.size(), 1);
-            if (strValor.contains(QChar(0))) {
-                mblnFalloConocido = true;
-                QEXPECT_FAIL("", "un NUL corta la sentencia de entrada en la base incrustada: error de sintaxis", Abort);
-            }
             QVERIFY2(mobjInterfaz->colMensajes.first().strTexto == QLatin1String("Usuario o clave incorrecto"),
                      qPrintable(mobjInterfaz->colMensajes.first().strTexto));
             mintResultado = enuEsperado::Mensaje;
@@ -727,9 +722,8 @@ private slots:
 
         Preparar();
         mintResultado = enuEsperado::Cualquiera;
-        mblnFalloConocido = false;
         IrA(strLugar, strValor);
-        if (QTest::currentTestFailed() || mblnFalloConocido)
+        if (QTest::currentTestFailed())
             return;
         QVERIFY(mintResultado != enuEsperado::Cualquiera);
         if (enuEsperado(intEsperado) != enuEsperado::Cualquiera)

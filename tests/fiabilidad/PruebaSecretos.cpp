@@ -299,12 +299,7 @@ private slots:
         QCOMPARE(mobjInterfaz->colMensajes.size(), 1);
         QVERIFY(mobjInterfaz->colMensajes.first().strTexto.startsWith(strInicio));
         QVERIFY(!VentanaPrincipal());
-        // La llave sin cerrar hace que la ruta llegue hasta el final de la cadena, y el
-        // mensaje de la conexión la repite entera.
-        QEXPECT_FAIL("base entre llaves sin cerrar", "el mensaje repite el resto de la cadena de conexión", Abort);
         ComprobarMensajes();
-        if (QTest::currentTestFailed())
-            return;
     }
 
     // Generación con grabación en la base, y después el mantenimiento y el informe
