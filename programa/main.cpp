@@ -13,10 +13,14 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 
+#include <csignal>
 #include <cstdio>
 
 int main(int argc, char* argv[])
 {
+    // Con un límite de tamaño de fichero la escritura que lo pasa ha de fallar y
+    // decirse con su mensaje, no terminar el programa con la señal.
+    std::signal(SIGXFSZ, SIG_IGN);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Fiscora"));
     // La entrada de escritorio instalada da el icono a la ventana (también en Wayland).
