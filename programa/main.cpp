@@ -8,6 +8,7 @@
 #include "aplicacion/Lanzador347.h"
 #include "aplicacion/mdiPrincipal.h"
 #include "modelo190/clsFiscal.h"
+#include "plataforma/InterfazQt.h"
 
 #include <QApplication>
 #include <QDBusConnection>
@@ -23,6 +24,7 @@ int main(int argc, char* argv[])
     std::signal(SIGXFSZ, SIG_IGN);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Fiscora"));
+    Plataforma::CargarTraduccionQt();
     // La entrada de escritorio instalada da el icono a la ventana (también en Wayland).
     QApplication::setDesktopFileName(QStringLiteral("fiscora"));
     // Sin ventana principal el proceso espera al anfitrión (un arranque fallido,

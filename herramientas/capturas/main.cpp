@@ -17,6 +17,7 @@
 #include "mantenimiento/frmSelDeclaracion.h"
 #include "plataforma/Error.h"
 #include "plataforma/Interfaz.h"
+#include "plataforma/InterfazQt.h"
 #include "plataforma/ListasArchivos.h"
 #include "plataforma/Rejilla.h"
 
@@ -334,6 +335,7 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Fiscora"));
+    Plataforma::CargarTraduccionQt();
     QApplication::setQuitOnLastWindowClosed(false);
 
     QCommandLineParser objOpciones;

@@ -2,12 +2,23 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QLibraryInfo>
 #include <QMessageBox>
+#include <QTranslator>
 
 #include <cstdio>
 #include <cstdlib>
 
 namespace Plataforma {
+
+void CargarTraduccionQt()
+{
+    auto* objTraductor = new QTranslator(QCoreApplication::instance());
+    if (objTraductor->load(QStringLiteral("qtbase_es"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(objTraductor);
+    else
+        delete objTraductor;
+}
 
 namespace {
 

@@ -4,6 +4,11 @@
 
 namespace Plataforma {
 
+// Los textos propios de Qt (botones Aceptar, Sí, No, Cancelar) en español, sea cual
+// sea el idioma del sistema: el programa entero está en español. Sin la traducción
+// instalada se quedan en inglés.
+void CargarTraduccionQt();
+
 // La interfaz real: QMessageBox, cursor de espera de la aplicación, QApplication::beep.
 class InterfazQt final : public IInterfaz {
 public:

@@ -687,8 +687,13 @@ private slots:
             const enuEsperado intEsperado = strLugar.startsWith(QLatin1String("txt")) || strLugar == QLatin1String("unidad-codigo")
                                                 ? enuEsperado::Cualquiera
                                                 : enuEsperado::Funciona;
-            for (const ValorHostil& udtHostil : Hostiles())
-                fnFila(strLugar, udtHostil.strNombre, udtHostil.strValor, intEsperado);
+            for (const ValorHostil& udtHostil : Hostiles()) {
+                // Un código o una clave con un carácter nulo no es de ningún usuario.
+                const bool blnAccesoNulo = strLugar.startsWith(QLatin1String("acceso-"))
+                                           && udtHostil.strValor.contains(QChar(0));
+                fnFila(strLugar, udtHostil.strNombre, udtHostil.strValor,
+                       blnAccesoNulo ? enuEsperado::Mensaje : intEsperado);
+            }
         }
 
         for (const ValorHostil& udtHostil : Hostiles())
