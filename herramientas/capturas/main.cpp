@@ -136,6 +136,7 @@ public:
     }
     void AlMostrarModal(Guion fnGuion) { mcolGuiones.push_back(std::move(fnGuion)); }
     bool Pendiente() const { return !mcolRespuestas.empty() || !mcolGuiones.empty(); }
+    bool HuboImprevisto() const { return mblnImprevisto; }
 
     enuRespuesta Mensaje(const QString& strTexto, enuBotones intBotones, enuIcono intIcono,
                          const QString& strTitulo) override
@@ -146,6 +147,7 @@ public:
             mcolRespuestas.pop_front();
         } else {
             std::fprintf(stderr, "Mensaje no previsto: %s\n", qPrintable(strTexto));
+            mblnImprevisto = true;
         }
         if (!udtRespuesta.strCaptura.isEmpty()) {
             // El mismo cuadro que muestra el programa, sin esperar al usuario.
@@ -206,6 +208,7 @@ private:
 
     std::deque<Respuesta> mcolRespuestas;
     std::deque<Guion> mcolGuiones;
+    bool mblnImprevisto = false;
 };
 
 mdiPrincipal* VentanaPrincipal()
@@ -379,7 +382,7 @@ int main(int argc, char* argv[])
         mdiPrincipal::EstablecerFabrica([]() { return std::make_unique<clsFiscal>(); });
         clsAplicacion objAplicacion;
         objAplicacion.objEjercicio = objContexto;
-        QString strCadena = QStringLiteral("DRIVER=SQLite3;DATABASE=%1;UID=A874;PWD=718")
+        QString strCadena = QStringLiteral("DRIVER=SQLite3;DATABASE=%1;UID=USUARIO;PWD=CLAVE")
                                 .arg(QDir(objOpciones.value(optBase)).absolutePath());
         objAplicacion.Inicializar(strCadena);
 
@@ -398,6 +401,9 @@ int main(int argc, char* argv[])
         mdi->close();
         if (objInterfaz.Pendiente())
             throw std::runtime_error("el recorrido no llegó a todas las ventanas previstas");
+        // Un mensaje de más desplaza las respuestas: las imágenes no serían las que dicen.
+        if (objInterfaz.HuboImprevisto())
+            throw std::runtime_error("hubo mensajes no previstos");
     } catch (const clsError& objError) {
         std::fprintf(stderr, "fiscora-capturas: %ld %s\n", objError.Numero(), qPrintable(objError.Descripcion()));
         return 1;

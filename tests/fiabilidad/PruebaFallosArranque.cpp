@@ -60,6 +60,8 @@ private slots:
         mobjEntorno.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         mobjEntorno.insert(QStringLiteral("XDG_RUNTIME_DIR"), mdirTemporal.path());
         mobjEntorno.insert(QStringLiteral("XDG_CONFIG_HOME"), mdirTemporal.filePath(QStringLiteral("configuracion")));
+        mobjEntorno.insert(QStringLiteral("XDG_CACHE_HOME"), mdirTemporal.filePath(QStringLiteral("cache")));
+        mobjEntorno.insert(QStringLiteral("HOME"), mdirTemporal.path());
     }
 
     void cleanupTestCase()

@@ -14,7 +14,6 @@
 #include <QTest>
 
 #include <csignal>
-#include <limits>
 #include <sys/prctl.h>
 
 namespace {
@@ -112,8 +111,19 @@ private slots:
         objFiscora.EstablecerPropiedad(Automatizacion::ServicioAplicacion, QStringLiteral("objEjercicio"),
                                        QVariant::fromValue(ReferenciaObjeto{objBus.baseService(),
                                                                             QDBusObjectPath(QStringLiteral("/Ejercicio"))}));
+        // El programa lo arranca el bus, no la prueba: si algo falla por el camino
+        // (un mensaje que nadie contesta), se termina igualmente al salir.
+        struct Guardia {
+            QDBusConnection& objBus;
+            ~Guardia()
+            {
+                const auto objPid = objBus.interface()->servicePid(Automatizacion::ServicioAplicacion);
+                if (objPid.isValid() && objPid.value() > 0)
+                    ::kill(static_cast<pid_t>(objPid.value()), SIGKILL);
+            }
+        } objGuardia{objBus};
         objFiscora.Llamar(QStringLiteral("Inicializar"), {Fixture::Cadena(strBase) + QStringLiteral(";UID=A874;PWD=718")},
-                          std::numeric_limits<int>::max());
+                          60000);
 
         // La ventana principal está abierta: el programa se termina por su número.
         const auto objPid = objBus.interface()->servicePid(Automatizacion::ServicioAplicacion);

@@ -18,8 +18,9 @@ if ! "$cpack" -G DEB --config "$compilacion/CPackConfig.cmake" -B "$temporal/deb
   echo "FALLO: cpack"
   exit 1
 fi
-principal="$temporal/deb/fiscora_${version}_amd64.deb"
-demo="$temporal/deb/fiscora-demo_${version}_amd64.deb"
+arquitectura="$(dpkg --print-architecture)"
+principal="$temporal/deb/fiscora_${version}_${arquitectura}.deb"
+demo="$temporal/deb/fiscora-demo_${version}_${arquitectura}.deb"
 for deb in "$principal" "$demo"; do
   if [ ! -f "$deb" ]; then
     ls "$temporal/deb"
@@ -67,7 +68,7 @@ fiscora-demo usr/lib/fiscora/fiscora-datos-demo x
 fiscora-demo usr/bin/fiscora-demo s
 fiscora-demo usr/bin/fiscora-anfitrion-demo l
 fiscora-demo usr/bin/fiscora-datos-demo l
-fiscora-demo usr/share/dbus-1/services/Orvex.clsAplicacion.service f
+fiscora-demo usr/share/fiscora/demo/dbus-1/services/Orvex.clsAplicacion.service f
 fiscora-demo usr/share/applications/fiscora-demo.desktop f
 EOF
 
@@ -78,7 +79,7 @@ diff -r "$fuentes/sql" "$raiz/usr/share/fiscora/sql" >/dev/null || Fallo "los gu
 
 # Ficheros de servicio: el nombre es el del fichero y Exec, una ruta absoluta al
 # programa instalado (no a la compilación).
-for servicio in "$raiz"/usr/share/dbus-1/services/*.service; do
+for servicio in "$raiz"/usr/share/dbus-1/services/*.service "$raiz"/usr/share/fiscora/demo/dbus-1/services/*.service; do
   nombre="$(basename "$servicio" .service)"
   grep -qx '\[D-BUS Service\]' "$servicio" || Fallo "$nombre: falta [D-BUS Service]"
   grep -qx "Name=$nombre" "$servicio" || Fallo "$nombre: Name no coincide"
@@ -88,7 +89,7 @@ for servicio in "$raiz"/usr/share/dbus-1/services/*.service; do
     *) Fallo "$nombre: Exec=$ejecutable fuera de /usr/lib/fiscora" ;;
   esac
 done
-[ "$(ls "$raiz"/usr/share/dbus-1/services | wc -l)" -eq 3 ] || Fallo "sobran ficheros de servicio: $(ls "$raiz"/usr/share/dbus-1/services)"
+[ "$(ls "$raiz"/usr/share/dbus-1/services | wc -l)" -eq 2 ] || Fallo "sobran ficheros de servicio: $(ls "$raiz"/usr/share/dbus-1/services)"
 
 # Entradas de escritorio: válidas, con una orden instalada y el icono del paquete.
 for entrada in "$raiz"/usr/share/applications/*.desktop; do
@@ -123,17 +124,19 @@ done
 echo "$dependencias" | grep -q '^libqt6core6' || Fallo "fiscora-demo sin las dependencias de sus bibliotecas"
 
 # La orden de la demostración crea la base en la carpeta de datos del usuario con las
-# herramientas que están junto a ella, y no la rehace. Sin bus no llega a abrir nada.
+# herramientas que están junto a ella, y no la rehace. Arranca el anfitrión en un bus
+# propio; aquí no hay Fiscora instalado en ese bus, así que el anfitrión lo dice y termina.
 datos="$temporal/datos"
 base="$datos/Fiscora/demo/fiscora.db"
-XDG_DATA_HOME="$datos" DBUS_SESSION_BUS_ADDRESS="unix:path=$temporal/sin-bus" QT_QPA_PLATFORM=offscreen \
-  "$raiz/usr/bin/fiscora-demo" >"$temporal/demo.log" 2>&1
+mkdir -p "$temporal/nada"
+XDG_DATA_HOME="$datos" XDG_DATA_DIRS="$temporal/nada" QT_QPA_PLATFORM=offscreen \
+  timeout 60 "$raiz/usr/bin/fiscora-demo" >"$temporal/demo.log" 2>&1
 [ -f "$base" ] && file -b "$base" | grep -q '^SQLite 3' || { cat "$temporal/demo.log"; Fallo "fiscora-demo no ha creado $base"; }
-grep -q 'No hay bus de sesión' "$temporal/demo.log" || { cat "$temporal/demo.log"; Fallo "fiscora-demo no ha arrancado el anfitrión"; }
+grep -q '^Fiscora: .*FISCORA.clsAplicacion' "$temporal/demo.log" || { cat "$temporal/demo.log"; Fallo "fiscora-demo no ha arrancado el anfitrión en su bus"; }
 if [ -f "$base" ]; then
   suma="$(md5sum <"$base")"
-  XDG_DATA_HOME="$datos" DBUS_SESSION_BUS_ADDRESS="unix:path=$temporal/sin-bus" QT_QPA_PLATFORM=offscreen \
-    "$raiz/usr/bin/fiscora-demo" >"$temporal/demo.log" 2>&1
+  XDG_DATA_HOME="$datos" XDG_DATA_DIRS="$temporal/nada" QT_QPA_PLATFORM=offscreen \
+    timeout 60 "$raiz/usr/bin/fiscora-demo" >"$temporal/demo.log" 2>&1
   [ "$(md5sum <"$base")" = "$suma" ] || Fallo "fiscora-demo ha rehecho la base que ya existía"
 fi
 
