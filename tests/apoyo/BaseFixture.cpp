@@ -1,5 +1,6 @@
 #include "BaseFixture.h"
 
+#include "aplicacion/ObjetoAutomatizacion.h"
 #include "aplicacion/Principal.h"
 #include "datos/EsquemaSqlite.h"
 
@@ -13,6 +14,19 @@
 #include <stdexcept>
 
 namespace Fixture {
+
+std::shared_ptr<clsObjetoLocal> ContextoDemo(const QString& strUsuario, const QString& strClave)
+{
+    auto objContexto = std::make_shared<clsObjetoLocal>();
+    objContexto->Establecer(QStringLiteral("EsTerminal"), false);
+    objContexto->Establecer(QStringLiteral("glbstrCodigoUsuario"), strUsuario);
+    objContexto->Establecer(QStringLiteral("glbstrClaveUsuario"), strClave);
+    objContexto->Establecer(QStringLiteral("DevuelveEjercicio"), QStringLiteral("2008"));
+    objContexto->Establecer(QStringLiteral("DevuelveNumeroInstalacion"), QStringLiteral("01"));
+    objContexto->Establecer(QStringLiteral("DevuelveMonedaBase"), QStringLiteral("EUR"));
+    objContexto->Establecer(QStringLiteral("DevuelveValorEuro"), 1);
+    return objContexto;
+}
 
 namespace {
 

@@ -4,6 +4,10 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include <memory>
+
+class clsObjetoLocal;
+
 // Base de datos incrustada pequeña y conocida, en una carpeta temporal de la prueba.
 namespace Fixture {
 
@@ -15,6 +19,11 @@ QString CrearBase(const QString& strCarpeta);
 // Deja el programa como tras entrar el usuario DEMO: la conexión abierta sobre la
 // base y las globales del modelo 190, ejercicio 2008, instalación 01.
 void AbrirPrograma(const QString& strRuta);
+
+// El objeto de contexto de un anfitrión: ese usuario y esa clave, ejercicio 2008,
+// instalación 01, euros.
+std::shared_ptr<clsObjetoLocal> ContextoDemo(const QString& strUsuario = QStringLiteral("demo"),
+                                             const QString& strClave = QStringLiteral("demo"));
 
 // Cadena de conexión incrustada para una ruta.
 QString Cadena(const QString& strRuta);

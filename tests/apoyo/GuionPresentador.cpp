@@ -1,6 +1,8 @@
 #include "GuionPresentador.h"
 
+#include "modelo190/frmIdentificacionRCP.h"
 #include "modelo190/frmPresentador.h"
+#include "plataforma/ListasArchivos.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -54,6 +56,15 @@ void Rellenar(frmPresentador* frm, const Presentador& udt)
     if (udt.intCasilla >= 0)
         frm->chkComplementaria[udt.intCasilla]->click();
     Teclear(frm->txtNJusAnterior, udt.strAnterior);
+}
+
+int ElegirCarpeta(QDialog* dlg, const QString& strCarpeta)
+{
+    auto* frm = qobject_cast<frmIdentificacionRCP*>(dlg);
+    frm->show();
+    frm->Carpetas()->EstablecerRuta(strCarpeta);
+    frm->findChild<QPushButton*>(QStringLiteral("cmdAceptar"))->click();
+    return 0;
 }
 
 } // namespace Guion

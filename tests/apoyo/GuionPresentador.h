@@ -32,4 +32,7 @@ struct Presentador {
 
 void Rellenar(frmPresentador* frm, const Presentador& udt);
 
+// En el diálogo de la carpeta de destino: elegir strCarpeta y aceptar.
+int ElegirCarpeta(QDialog* dlg, const QString& strCarpeta);
+
 } // namespace Guion

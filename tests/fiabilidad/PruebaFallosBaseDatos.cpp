@@ -189,13 +189,7 @@ class PruebaFallosBaseDatos : public QObject {
     // El destino del próximo "Generar Fichero".
     void ElegirDestino()
     {
-        mobjInterfaz->AlMostrarModal([this](QDialog* dlg) {
-            auto* frm = qobject_cast<frmIdentificacionRCP*>(dlg);
-            frm->show();
-            frm->Carpetas()->EstablecerRuta(mstrDestino);
-            frm->findChild<QPushButton*>(QStringLiteral("cmdAceptar"))->click();
-            return 0;
-        });
+        mobjInterfaz->AlMostrarModal([this](QDialog* dlg) { return ElegirCarpeta(dlg, mstrDestino); });
     }
     // "Generar Fichero" con el combo dado; true si el botón quedó inhabilitado (fichero hecho).
     bool GenerarFichero(frmPresentador* frm, const QString& strAlmacenar)
@@ -275,16 +269,8 @@ private slots:
         QFETCH(QString, strPatron);
         Principal::ReiniciarGlobales();
         auto fnArrancar = [this] {
-            auto objContexto = std::make_shared<clsObjetoLocal>();
-            objContexto->Establecer(QStringLiteral("EsTerminal"), false);
-            objContexto->Establecer(QStringLiteral("glbstrCodigoUsuario"), QStringLiteral("demo"));
-            objContexto->Establecer(QStringLiteral("glbstrClaveUsuario"), QStringLiteral("demo"));
-            objContexto->Establecer(QStringLiteral("DevuelveEjercicio"), QStringLiteral("2008"));
-            objContexto->Establecer(QStringLiteral("DevuelveNumeroInstalacion"), QStringLiteral("01"));
-            objContexto->Establecer(QStringLiteral("DevuelveMonedaBase"), QStringLiteral("EUR"));
-            objContexto->Establecer(QStringLiteral("DevuelveValorEuro"), 1);
             clsAplicacion objAplicacion;
-            objAplicacion.objEjercicio = objContexto;
+            objAplicacion.objEjercicio = Fixture::ContextoDemo();
             QString strCadena = Fixture::Cadena(mstrBase);
             objAplicacion.Inicializar(strCadena);
         };

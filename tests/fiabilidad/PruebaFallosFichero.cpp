@@ -106,10 +106,7 @@ class PruebaFallosFichero : public QObject {
     void ElegirDestino(std::function<void()> fnTrasElegir = {})
     {
         mobjInterfaz->AlMostrarModal([this, fnTrasElegir](QDialog* dlg) {
-            auto* frm = qobject_cast<frmIdentificacionRCP*>(dlg);
-            frm->show();
-            frm->Carpetas()->EstablecerRuta(mstrDestino);
-            frm->findChild<QPushButton*>(QStringLiteral("cmdAceptar"))->click();
+            ElegirCarpeta(dlg, mstrDestino);
             if (fnTrasElegir)
                 fnTrasElegir();
             return 0;

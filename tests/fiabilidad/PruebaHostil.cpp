@@ -164,19 +164,6 @@ QList<QByteArray> Registros(const QByteArray& bytFichero, QString& strFallo)
     return colRegistros;
 }
 
-std::shared_ptr<clsObjetoLocal> Contexto(const QString& strUsuario, const QString& strClave)
-{
-    auto objContexto = std::make_shared<clsObjetoLocal>();
-    objContexto->Establecer(QStringLiteral("EsTerminal"), false);
-    objContexto->Establecer(QStringLiteral("glbstrCodigoUsuario"), strUsuario);
-    objContexto->Establecer(QStringLiteral("glbstrClaveUsuario"), strClave);
-    objContexto->Establecer(QStringLiteral("DevuelveEjercicio"), QStringLiteral("2008"));
-    objContexto->Establecer(QStringLiteral("DevuelveNumeroInstalacion"), QStringLiteral("01"));
-    objContexto->Establecer(QStringLiteral("DevuelveMonedaBase"), QStringLiteral("EUR"));
-    objContexto->Establecer(QStringLiteral("DevuelveValorEuro"), 1);
-    return objContexto;
-}
-
 mdiPrincipal* VentanaPrincipal()
 {
     for (QWidget* w : QApplication::topLevelWidgets())
@@ -305,7 +292,7 @@ class PruebaHostil : public QObject {
     void Entrar(const QString& strCadena, const QString& strUsuario, const QString& strClave)
     {
         clsAplicacion objAplicacion;
-        objAplicacion.objEjercicio = Contexto(strUsuario, strClave);
+        objAplicacion.objEjercicio = Fixture::ContextoDemo(strUsuario, strClave);
         QString strParametro = strCadena;
         objAplicacion.Inicializar(strParametro);
     }
@@ -336,13 +323,7 @@ class PruebaHostil : public QObject {
             frm->hide();
             return 0;
         });
-        mobjInterfaz->AlMostrarModal([this](QDialog* dlg) {
-            auto* frm = qobject_cast<frmIdentificacionRCP*>(dlg);
-            frm->show();
-            frm->Carpetas()->EstablecerRuta(mstrDestino);
-            frm->findChild<QPushButton*>(QStringLiteral("cmdAceptar"))->click();
-            return 0;
-        });
+        mobjInterfaz->AlMostrarModal([this](QDialog* dlg) { return ElegirCarpeta(dlg, mstrDestino); });
         clsFiscal objFiscal;
         objFiscal.GenerarModelo(QVariant(), QVariant());
     }

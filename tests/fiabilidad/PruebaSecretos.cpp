@@ -103,19 +103,6 @@ bool LlevaSecreto(const QByteArray& bytDatos)
            || bytDatos.toLower().contains(bytLatin1.toLower());
 }
 
-std::shared_ptr<clsObjetoLocal> Contexto()
-{
-    auto objContexto = std::make_shared<clsObjetoLocal>();
-    objContexto->Establecer(QStringLiteral("EsTerminal"), false);
-    objContexto->Establecer(QStringLiteral("glbstrCodigoUsuario"), QStringLiteral("demo"));
-    objContexto->Establecer(QStringLiteral("glbstrClaveUsuario"), QStringLiteral("demo"));
-    objContexto->Establecer(QStringLiteral("DevuelveEjercicio"), QStringLiteral("2008"));
-    objContexto->Establecer(QStringLiteral("DevuelveNumeroInstalacion"), QStringLiteral("01"));
-    objContexto->Establecer(QStringLiteral("DevuelveMonedaBase"), QStringLiteral("EUR"));
-    objContexto->Establecer(QStringLiteral("DevuelveValorEuro"), 1);
-    return objContexto;
-}
-
 mdiPrincipal* VentanaPrincipal()
 {
     for (QWidget* w : QApplication::topLevelWidgets())
@@ -156,7 +143,7 @@ class PruebaSecretos : public QObject {
     {
         Correr([&] {
             clsAplicacion objAplicacion;
-            objAplicacion.objEjercicio = Contexto();
+            objAplicacion.objEjercicio = Fixture::ContextoDemo();
             QString strParametro = strCadena;
             objAplicacion.Inicializar(strParametro);
         });
@@ -329,13 +316,7 @@ private slots:
             frm->hide();
             return 0;
         });
-        mobjInterfaz->AlMostrarModal([this](QDialog* dlg) {
-            auto* frm = qobject_cast<frmIdentificacionRCP*>(dlg);
-            frm->show();
-            frm->Carpetas()->EstablecerRuta(mstrDestino);
-            frm->findChild<QPushButton*>(QStringLiteral("cmdAceptar"))->click();
-            return 0;
-        });
+        mobjInterfaz->AlMostrarModal([this](QDialog* dlg) { return ElegirCarpeta(dlg, mstrDestino); });
         Correr([] {
             clsFiscal objFiscal;
             objFiscal.GenerarModelo(QVariant(), QVariant());

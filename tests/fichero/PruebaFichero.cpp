@@ -80,13 +80,7 @@ class PruebaFichero : public QObject {
             frm->hide();
             return 0;
         });
-        mobjInterfaz->AlMostrarModal(fnDestino ? fnDestino : [this](QDialog* dlg) {
-            auto* frm = qobject_cast<frmIdentificacionRCP*>(dlg);
-            frm->show();
-            frm->Carpetas()->EstablecerRuta(mstrDestino);
-            frm->findChild<QPushButton*>("cmdAceptar")->click();
-            return 0;
-        });
+        mobjInterfaz->AlMostrarModal(fnDestino ? fnDestino : [this](QDialog* dlg) { return ElegirCarpeta(dlg, mstrDestino); });
         clsFiscal objFiscal;
         objFiscal.GenerarModelo(QVariant(), QVariant());
     }
@@ -212,10 +206,7 @@ private slots:
     void CarpetaInaccesible()
     {
         Generar(Complementaria(), QStringLiteral("SI"), {}, [this](QDialog* dlg) {
-            auto* frm = qobject_cast<frmIdentificacionRCP*>(dlg);
-            frm->show();
-            frm->Carpetas()->EstablecerRuta(mstrDestino);
-            frm->findChild<QPushButton*>("cmdAceptar")->click();
+            ElegirCarpeta(dlg, mstrDestino);
             QDir(mstrDestino).removeRecursively();
             return 0;
         });
