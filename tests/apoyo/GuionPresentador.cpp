@@ -58,6 +58,17 @@ void Rellenar(frmPresentador* frm, const Presentador& udt)
     Teclear(frm->txtNJusAnterior, udt.strAnterior);
 }
 
+int PrimeraFase(QDialog* dlg)
+{
+    frmPresentador* frm = Dialogo(dlg);
+    frm->show();
+    Mover(frm->lstOpciones[0], {0, 1}, frm->cmdAñadirCriterio[0]);
+    Rellenar(frm, Presentador());
+    frm->cmdAceptar->click();
+    frm->hide();
+    return 0;
+}
+
 int ElegirCarpeta(QDialog* dlg, const QString& strCarpeta)
 {
     auto* frm = qobject_cast<frmIdentificacionRCP*>(dlg);

@@ -32,6 +32,10 @@ struct Presentador {
 
 void Rellenar(frmPresentador* frm, const Presentador& udt);
 
+// La primera fase tal como la hace un usuario: las unidades 01-02 y 03-04, los datos
+// del presentador de siempre y "Siguiente".
+int PrimeraFase(QDialog* dlg);
+
 // En el diálogo de la carpeta de destino: elegir strCarpeta y aceptar.
 int ElegirCarpeta(QDialog* dlg, const QString& strCarpeta);
 

@@ -167,15 +167,7 @@ class PruebaFallosBaseDatos : public QObject {
     // Primera fase con las unidades 01-02 y 03-04; la segunda la lleva fnFaseDos.
     void Generar(std::function<void(frmPresentador*)> fnFaseDos)
     {
-        mobjInterfaz->AlMostrarModal([](QDialog* dlg) {
-            frmPresentador* frm = Dialogo(dlg);
-            frm->show();
-            Mover(frm->lstOpciones[0], {0, 1}, frm->cmdAñadirCriterio[0]);
-            Rellenar(frm, Presentador());
-            frm->cmdAceptar->click();
-            frm->hide();
-            return 0;
-        });
+        mobjInterfaz->AlMostrarModal(PrimeraFase);
         mobjInterfaz->AlMostrarModal([fnFaseDos](QDialog* dlg) {
             frmPresentador* frm = Dialogo(dlg);
             frm->show();
@@ -298,15 +290,7 @@ private slots:
     void Totales()
     {
         mobjCorte->Armar(QStringLiteral("^EXEC sp_ExtraccionDatosFiscales '190', '2008', '1'"));
-        mobjInterfaz->AlMostrarModal([](QDialog* dlg) {
-            frmPresentador* frm = Dialogo(dlg);
-            frm->show();
-            Mover(frm->lstOpciones[0], {0, 1}, frm->cmdAñadirCriterio[0]);
-            Rellenar(frm, Presentador());
-            frm->cmdAceptar->click();
-            frm->hide();
-            return 0;
-        });
+        mobjInterfaz->AlMostrarModal(PrimeraFase);
         {
             clsFiscal objFiscal;
             objFiscal.GenerarModelo(QVariant(), QVariant());

@@ -116,15 +116,7 @@ class PruebaFallosFichero : public QObject {
     // Generación con las unidades 01-02 y 03-04; la segunda fase la lleva fnFaseDos.
     void Generar(std::function<void(frmPresentador*)> fnFaseDos)
     {
-        mobjInterfaz->AlMostrarModal([](QDialog* dlg) {
-            frmPresentador* frm = Dialogo(dlg);
-            frm->show();
-            Mover(frm->lstOpciones[0], {0, 1}, frm->cmdAñadirCriterio[0]);
-            Rellenar(frm, Presentador());
-            frm->cmdAceptar->click();
-            frm->hide();
-            return 0;
-        });
+        mobjInterfaz->AlMostrarModal(PrimeraFase);
         mobjInterfaz->AlMostrarModal([fnFaseDos](QDialog* dlg) {
             frmPresentador* frm = Dialogo(dlg);
             frm->show();

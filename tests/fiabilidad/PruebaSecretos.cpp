@@ -297,15 +297,7 @@ private slots:
         QVERIFY(Principal::grdoConexion);
         Principal::gstrModelo = QStringLiteral("190");
         bool blnFichero = false;
-        mobjInterfaz->AlMostrarModal([](QDialog* dlg) {
-            frmPresentador* frm = Dialogo(dlg);
-            frm->show();
-            Mover(frm->lstOpciones[0], {0, 1}, frm->cmdAñadirCriterio[0]);
-            Rellenar(frm, Presentador());
-            frm->cmdAceptar->click();
-            frm->hide();
-            return 0;
-        });
+        mobjInterfaz->AlMostrarModal(PrimeraFase);
         mobjInterfaz->AlMostrarModal([&](QDialog* dlg) {
             frmPresentador* frm = Dialogo(dlg);
             frm->show();
