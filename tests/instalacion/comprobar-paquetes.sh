@@ -124,19 +124,19 @@ done
 echo "$dependencias" | grep -q '^libqt6core6' || Fallo "fiscora-demo sin las dependencias de sus bibliotecas"
 
 # La orden de la demostración crea la base en la carpeta de datos del usuario con las
-# herramientas que están junto a ella, y no la rehace. Arranca el anfitrión en un bus
-# propio; aquí no hay Fiscora instalado en ese bus, así que el anfitrión lo dice y termina.
+# herramientas que están junto a ella, y no la rehace. Llega al anfitrión (con --help,
+# que termina sin llamar a Fiscora: así no importa si hay uno instalado en el sistema).
 datos="$temporal/datos"
 base="$datos/Fiscora/demo/fiscora.db"
 mkdir -p "$temporal/nada"
 XDG_DATA_HOME="$datos" XDG_DATA_DIRS="$temporal/nada" QT_QPA_PLATFORM=offscreen \
-  timeout 60 "$raiz/usr/bin/fiscora-demo" >"$temporal/demo.log" 2>&1
+  timeout 60 "$raiz/usr/bin/fiscora-demo" --help >"$temporal/demo.log" 2>&1
 [ -f "$base" ] && file -b "$base" | grep -q '^SQLite 3' || { cat "$temporal/demo.log"; Fallo "fiscora-demo no ha creado $base"; }
-grep -q '^Fiscora: .*FISCORA.clsAplicacion' "$temporal/demo.log" || { cat "$temporal/demo.log"; Fallo "fiscora-demo no ha arrancado el anfitrión en su bus"; }
+grep -q 'Anfitrión de demostración de Fiscora' "$temporal/demo.log" || { cat "$temporal/demo.log"; Fallo "fiscora-demo no ha arrancado el anfitrión"; }
 if [ -f "$base" ]; then
   suma="$(md5sum <"$base")"
   XDG_DATA_HOME="$datos" XDG_DATA_DIRS="$temporal/nada" QT_QPA_PLATFORM=offscreen \
-    timeout 60 "$raiz/usr/bin/fiscora-demo" >"$temporal/demo.log" 2>&1
+    timeout 60 "$raiz/usr/bin/fiscora-demo" --help >"$temporal/demo.log" 2>&1
   [ "$(md5sum <"$base")" = "$suma" ] || Fallo "fiscora-demo ha rehecho la base que ya existía"
 fi
 
