@@ -151,15 +151,12 @@ public:
         }
         if (!udtRespuesta.strCaptura.isEmpty()) {
             // El mismo cuadro que muestra el programa, sin esperar al usuario.
-            QString strVisible = strTexto;
-            strVisible.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-            strVisible.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-            QMessageBox objCaja(Icono(intIcono), strTitulo, strVisible, Botones(intBotones),
-                                QApplication::activeWindow());
-            objCaja.setWindowModality(Qt::NonModal);
-            objCaja.show();
-            CapturarVentana(&objCaja, udtRespuesta.strCaptura);
-            objCaja.hide();
+            const auto objCaja = Plataforma::CrearCajaMensaje(strTexto, intBotones, intIcono, strTitulo,
+                                                              QApplication::activeWindow());
+            objCaja->setWindowModality(Qt::NonModal);
+            objCaja->show();
+            CapturarVentana(objCaja.get(), udtRespuesta.strCaptura);
+            objCaja->hide();
         }
         return udtRespuesta.intRespuesta;
     }
@@ -184,28 +181,6 @@ public:
     void TerminarPrograma(int) override {}
 
 private:
-    static QMessageBox::Icon Icono(enuIcono intIcono)
-    {
-        switch (intIcono) {
-        case enuIcono::Critico: return QMessageBox::Critical;
-        case enuIcono::Pregunta: return QMessageBox::Question;
-        case enuIcono::Exclamacion: return QMessageBox::Warning;
-        case enuIcono::Informacion: return QMessageBox::Information;
-        case enuIcono::Ninguno: break;
-        }
-        return QMessageBox::NoIcon;
-    }
-    static QMessageBox::StandardButtons Botones(enuBotones intBotones)
-    {
-        switch (intBotones) {
-        case enuBotones::AceptarCancelar: return QMessageBox::Ok | QMessageBox::Cancel;
-        case enuBotones::SiNo: return QMessageBox::Yes | QMessageBox::No;
-        case enuBotones::SiNoCancelar: return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
-        case enuBotones::Aceptar: break;
-        }
-        return QMessageBox::Ok;
-    }
-
     std::deque<Respuesta> mcolRespuestas;
     std::deque<Guion> mcolGuiones;
     bool mblnImprevisto = false;

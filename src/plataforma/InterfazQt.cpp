@@ -55,16 +55,22 @@ QString TextoVisible(QString strTexto)
 
 } // namespace
 
+std::unique_ptr<QMessageBox> CrearCajaMensaje(const QString& strTexto, enuBotones intBotones, enuIcono intIcono,
+                                              const QString& strTitulo, QWidget* ctlPadre)
+{
+    return std::make_unique<QMessageBox>(IconoQt(intIcono), strTitulo, TextoVisible(strTexto), BotonesQt(intBotones),
+                                         ctlPadre);
+}
+
 enuRespuesta InterfazQt::Mensaje(const QString& strTexto, enuBotones intBotones,
                                  enuIcono intIcono, const QString& strTitulo)
 {
-    QMessageBox objCaja(IconoQt(intIcono), strTitulo, TextoVisible(strTexto),
-                        BotonesQt(intBotones), QApplication::activeWindow());
+    const auto objCaja = CrearCajaMensaje(strTexto, intBotones, intIcono, strTitulo, QApplication::activeWindow());
     // Un mensaje se lee con el puntero normal, aunque la operación siga en espera.
     const bool blnEspera = QApplication::overrideCursor() != nullptr;
     if (blnEspera)
         QApplication::setOverrideCursor(Qt::ArrowCursor);
-    const int intBoton = objCaja.exec();
+    const int intBoton = objCaja->exec();
     if (blnEspera)
         QApplication::restoreOverrideCursor();
     switch (intBoton) {
