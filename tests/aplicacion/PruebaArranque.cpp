@@ -38,13 +38,6 @@ std::shared_ptr<clsObjetoLocal> Contexto(const QString& strUsuario = QStringLite
     return objContexto;
 }
 
-mdiPrincipal* Ventana()
-{
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* frm = qobject_cast<mdiPrincipal*>(w))
-            return frm;
-    return nullptr;
-}
 } // namespace
 
 class PruebaArranque : public QObject {
@@ -73,7 +66,7 @@ class PruebaArranque : public QObject {
         QVERIFY2(objMensaje.strTexto.startsWith(strPrefijo), qPrintable(objMensaje.strTexto));
         QCOMPARE(objMensaje.intIcono, enuIcono::Critico);
         QCOMPARE(objMensaje.strTitulo, Titulo);
-        QVERIFY(!Ventana());
+        QVERIFY(!Fixture::VentanaPrincipal());
         QVERIFY(!mobjInterfaz.blnEspera);
     }
 
@@ -88,7 +81,7 @@ private slots:
 
     void init()
     {
-        delete Ventana();
+        delete Fixture::VentanaPrincipal();
         Principal::ReiniciarGlobales();
         mobjInterfaz.Limpiar();
         mdirBase = std::make_unique<QTemporaryDir>();
@@ -97,7 +90,7 @@ private slots:
 
     void cleanup()
     {
-        delete Ventana();
+        delete Fixture::VentanaPrincipal();
         Principal::ReiniciarGlobales();
     }
 
@@ -116,7 +109,7 @@ private slots:
         QCOMPARE(mobjInterfaz.colMensajes.first().strTitulo, Titulo);
         QCOMPARE(mobjInterfaz.colTerminaciones, QList<int>{0});
         QVERIFY(!Principal::grdoConexion);
-        QVERIFY(!Ventana());
+        QVERIFY(!Fixture::VentanaPrincipal());
 
         // La otra copia muere sin soltar el bloqueo: ya no cuenta.
         prcOtra.kill();
@@ -129,7 +122,7 @@ private slots:
     {
         Arrancar(Contexto(), QStringLiteral(""));
         QVERIFY(mobjInterfaz.colMensajes.isEmpty());
-        QVERIFY(!Ventana());
+        QVERIFY(!Fixture::VentanaPrincipal());
         QVERIFY(!mobjInterfaz.blnEspera);
         QVERIFY(!Principal::grdoConexion);
     }
@@ -146,7 +139,7 @@ private slots:
                  Fixture::Cadena(mstrRuta) + QStringLiteral(";UID=VXCKGYDLOSDVO;PWD=wz"));
         QCOMPARE(Principal::grdoConexion->TiempoEspera(), 1800);
         QVERIFY(!mobjInterfaz.blnEspera);
-        mdiPrincipal* frm = Ventana();
+        mdiPrincipal* frm = Fixture::VentanaPrincipal();
         QVERIFY(frm);
         QVERIFY(frm->isVisible());
         QCOMPARE(frm->windowTitle(), QStringLiteral("EXTRACCION DE INFORMACION DE CARACTER FISCAL"));
@@ -234,7 +227,7 @@ private slots:
         QCOMPARE(Principal::gstrCodigoUsuario, strCodigoGlobal);
         QCOMPARE(Principal::gstrClaveUsuario, strClaveGlobal);
         QCOMPARE(Principal::gblnAcceso190, blnEntra);
-        QVERIFY(Ventana()); // sin usuario válido la ventana también se abre, sin modelos
+        QVERIFY(Fixture::VentanaPrincipal()); // sin usuario válido la ventana también se abre, sin modelos
         if (!blnEntra) {
             QCOMPARE(mobjInterfaz.colMensajes.size(), 1);
             QCOMPARE(mobjInterfaz.colMensajes.first().strTexto, QStringLiteral("Usuario o clave incorrecto"));
@@ -279,7 +272,7 @@ private slots:
         QVERIFY(mobjInterfaz.colMensajes.isEmpty());
         QCOMPARE(Principal::gblnAcceso347, bln347);
         QCOMPARE(Principal::gblnAcceso190, bln190);
-        QVERIFY(Ventana());
+        QVERIFY(Fixture::VentanaPrincipal());
     }
 
     void TiempoEspera_data()

@@ -2,8 +2,10 @@
 
 #include "aplicacion/ObjetoAutomatizacion.h"
 #include "aplicacion/Principal.h"
+#include "aplicacion/mdiPrincipal.h"
 #include "datos/EsquemaSqlite.h"
 
+#include <QApplication>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -14,6 +16,14 @@
 #include <stdexcept>
 
 namespace Fixture {
+
+mdiPrincipal* VentanaPrincipal()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* frm = qobject_cast<mdiPrincipal*>(w))
+            return frm;
+    return nullptr;
+}
 
 std::shared_ptr<clsObjetoLocal> ContextoDemo(const QString& strUsuario, const QString& strClave)
 {

@@ -7,6 +7,7 @@
 #include <memory>
 
 class clsObjetoLocal;
+class mdiPrincipal;
 
 // Base de datos incrustada pequeña y conocida, en una carpeta temporal de la prueba.
 namespace Fixture {
@@ -24,6 +25,9 @@ void AbrirPrograma(const QString& strRuta);
 // instalación 01, euros.
 std::shared_ptr<clsObjetoLocal> ContextoDemo(const QString& strUsuario = QStringLiteral("demo"),
                                              const QString& strClave = QStringLiteral("demo"));
+
+// La ventana principal abierta, o nada.
+mdiPrincipal* VentanaPrincipal();
 
 // Cadena de conexión incrustada para una ruta.
 QString Cadena(const QString& strRuta);

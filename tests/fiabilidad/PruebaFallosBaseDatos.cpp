@@ -93,14 +93,6 @@ QByteArray Leer(const QString& strRuta)
     return objFichero.open(QIODevice::ReadOnly) ? objFichero.readAll() : QByteArray();
 }
 
-mdiPrincipal* VentanaPrincipal()
-{
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* frm = qobject_cast<mdiPrincipal*>(w))
-            return frm;
-    return nullptr;
-}
-
 // Declaraciones 12, 13 y 14 del 190 de 2008, cada una con su caja y su línea de detalle.
 void GrabarDeclaraciones(const QString& strRuta)
 {
@@ -239,7 +231,7 @@ private slots:
 
     void cleanup()
     {
-        delete VentanaPrincipal();
+        delete Fixture::VentanaPrincipal();
         mobjCorte.reset();
         Motor::EstablecerOrigenDatos(nullptr);
         mobjInterfaz.reset();
@@ -273,14 +265,14 @@ private slots:
         QCOMPARE(Textos(), QStringList{QStringLiteral("Error al abrir la base de datos\r") + SinConexion});
         QCOMPARE(mobjInterfaz->colMensajes.at(0).intIcono, enuIcono::Critico);
         QCOMPARE(mobjInterfaz->colMensajes.at(0).strTitulo, QStringLiteral("VXCKGYDLOSDVO DEL GASTO"));
-        QVERIFY(!VentanaPrincipal());
+        QVERIFY(!Fixture::VentanaPrincipal());
         QVERIFY(!Principal::gblnAcceso190);
         QVERIFY(!mobjInterfaz->blnEspera);
 
         mobjInterfaz->Limpiar();
         fnArrancar();
         QVERIFY(mobjInterfaz->colMensajes.isEmpty());
-        QVERIFY(VentanaPrincipal());
+        QVERIFY(Fixture::VentanaPrincipal());
         QVERIFY(Principal::gblnAcceso190);
         QVERIFY(!mobjInterfaz->blnEspera);
     }

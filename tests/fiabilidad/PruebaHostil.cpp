@@ -164,21 +164,13 @@ QList<QByteArray> Registros(const QByteArray& bytFichero, QString& strFallo)
     return colRegistros;
 }
 
-mdiPrincipal* VentanaPrincipal()
-{
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* frm = qobject_cast<mdiPrincipal*>(w))
-            return frm;
-    return nullptr;
-}
-
 void CerrarVentanaPrincipal()
 {
-    while (mdiPrincipal* frm = VentanaPrincipal())
+    while (mdiPrincipal* frm = Fixture::VentanaPrincipal())
         delete frm;
 }
 
-bool HayVentanaPrincipal() { return VentanaPrincipal() != nullptr; }
+bool HayVentanaPrincipal() { return Fixture::VentanaPrincipal() != nullptr; }
 
 QString SinBlancosFinales(QString strTexto)
 {

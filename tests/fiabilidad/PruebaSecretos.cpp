@@ -103,14 +103,6 @@ bool LlevaSecreto(const QByteArray& bytDatos)
            || bytDatos.toLower().contains(bytLatin1.toLower());
 }
 
-mdiPrincipal* VentanaPrincipal()
-{
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* frm = qobject_cast<mdiPrincipal*>(w))
-            return frm;
-    return nullptr;
-}
-
 } // namespace
 
 // La clave de la cadena de conexión no sale del programa: ni en sus mensajes, ni
@@ -223,7 +215,7 @@ private slots:
 
     void init()
     {
-        while (mdiPrincipal* frm = VentanaPrincipal())
+        while (mdiPrincipal* frm = Fixture::VentanaPrincipal())
             delete frm;
         Principal::ReiniciarGlobales();
         mobjInterfaz = std::make_unique<InterfazPrueba>();
@@ -232,7 +224,7 @@ private slots:
     void cleanup()
     {
         mobjInterfaz.reset();
-        while (mdiPrincipal* frm = VentanaPrincipal())
+        while (mdiPrincipal* frm = Fixture::VentanaPrincipal())
             delete frm;
         Principal::ReiniciarGlobales();
     }
@@ -252,7 +244,7 @@ private slots:
         QVERIFY(Principal::gstrCadenaConexion.contains(Secreto));
         QVERIFY(mobjInterfaz->colMensajes.isEmpty());
         QVERIFY(Principal::gblnAcceso190);
-        QVERIFY(VentanaPrincipal());
+        QVERIFY(Fixture::VentanaPrincipal());
         ComprobarMensajes();
     }
 
@@ -285,7 +277,7 @@ private slots:
         Entrar(strCadena);
         QCOMPARE(mobjInterfaz->colMensajes.size(), 1);
         QVERIFY(mobjInterfaz->colMensajes.first().strTexto.startsWith(strInicio));
-        QVERIFY(!VentanaPrincipal());
+        QVERIFY(!Fixture::VentanaPrincipal());
         ComprobarMensajes();
     }
 
