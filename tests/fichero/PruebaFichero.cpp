@@ -96,6 +96,18 @@ class PruebaFichero : public QObject {
         return udt;
     }
 
+    // Tantos perceptores más, con NIF de ocho cifras y su letra, en la unidad 03-04.
+    void AnadirPerceptores(int intPerceptores) const
+    {
+        Fixture::Ejecutar(mstrBase, QStringLiteral(
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+            "INSERT INTO CORVANA.tbPagos (strEjercicio, strCodigoCaja, strCodigoUOrganizativa, strTipoPago, "
+            "strNifPerceptor, strNombrePerceptor, strMunicipio, strClave, strSubclave, intCentimosIntegra, "
+            "intCentimosRetenido) SELECT '2008', '03', '04', 'D', "
+            "printf('%08d', i) || substr('TRWAGMYFPDXBNJZSQVHLCKE', i % 23 + 1, 1), 'Perceptor', '28079', 'A', '', "
+            "i, 0 FROM n"), {intPerceptores});
+    }
+
     QString UltimoMensaje() const
     {
         return mobjInterfaz->colMensajes.isEmpty() ? QString() : mobjInterfaz->colMensajes.last().strTexto;
@@ -318,13 +330,7 @@ private slots:
     // acabar, la barra se va y los botones vuelven.
     void ProgresoMientrasSeEscribe()
     {
-        Fixture::Ejecutar(mstrBase, QStringLiteral(
-            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 40000) "
-            "INSERT INTO CORVANA.tbPagos (strEjercicio, strCodigoCaja, strCodigoUOrganizativa, strTipoPago, "
-            "strNifPerceptor, strNombrePerceptor, strMunicipio, strClave, strSubclave, intCentimosIntegra, "
-            "intCentimosRetenido) SELECT '2008', '03', '04', 'D', "
-            "printf('%08d', i) || substr('TRWAGMYFPDXBNJZSQVHLCKE', i % 23 + 1, 1), 'Perceptor', '28079', 'A', '', "
-            "i, 0 FROM n"));
+        AnadirPerceptores(40000);
         const int intAntes = clsFiscal::gintEsperaProgresoMs;
         clsFiscal::gintEsperaProgresoMs = -1;
         // Cada vez que el programa atiende la pantalla: barra visible, su texto y
@@ -351,13 +357,7 @@ private slots:
     // Más perceptores de los que caben en 16 bits: el fichero sale entero.
     void MuchosPerceptores()
     {
-        Fixture::Ejecutar(mstrBase, QStringLiteral(
-            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 40000) "
-            "INSERT INTO CORVANA.tbPagos (strEjercicio, strCodigoCaja, strCodigoUOrganizativa, strTipoPago, "
-            "strNifPerceptor, strNombrePerceptor, strMunicipio, strClave, strSubclave, intCentimosIntegra, "
-            "intCentimosRetenido) SELECT '2008', '03', '04', 'D', "
-            "printf('%08d', i) || substr('TRWAGMYFPDXBNJZSQVHLCKE', i % 23 + 1, 1), 'Perceptor', '28079', 'A', '', "
-            "i, 0 FROM n"));
+        AnadirPerceptores(40000);
         Generar(Presentador(), QStringLiteral("NO"));
         QVERIFY(mblnObtenido);
         QCOMPARE(Leer(Ruta()).size(), 502 * (40003 + 1));
