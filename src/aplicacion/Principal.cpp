@@ -1,5 +1,6 @@
 #include "aplicacion/Principal.h"
 
+#include "datos/TraductorSql.h"
 #include "plataforma/Error.h"
 
 #include <QGuiApplication>
@@ -57,13 +58,7 @@ double NumeroInicial(const QString& strTexto)
 
 QString QuitarBlancos(const QString& strTexto)
 {
-    qsizetype intInicio = 0;
-    qsizetype intFin = strTexto.size();
-    while (intInicio < intFin && strTexto.at(intInicio) == QLatin1Char(' '))
-        ++intInicio;
-    while (intFin > intInicio && strTexto.at(intFin - 1) == QLatin1Char(' '))
-        --intFin;
-    return strTexto.mid(intInicio, intFin - intInicio);
+    return Datos::QuitarBlancos(strTexto);
 }
 
 QString AnchoFijo(const QString& strTexto, int intAncho)

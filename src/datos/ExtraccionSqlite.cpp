@@ -98,18 +98,6 @@ QString ConsultaModoCero(const Seleccion& objSeleccion)
              objSeleccion.strWhere, AgrupacionPerceptores);
 }
 
-// Como LTRIM(RTRIM()) del servidor: sólo blancos.
-QString SinBlancos(const QString& strTexto)
-{
-    qsizetype intInicio = 0;
-    qsizetype intFin = strTexto.size();
-    while (intInicio < intFin && strTexto.at(intInicio) == QLatin1Char(' '))
-        ++intInicio;
-    while (intFin > intInicio && strTexto.at(intFin - 1) == QLatin1Char(' '))
-        --intFin;
-    return strTexto.mid(intInicio, intFin - intInicio);
-}
-
 void Preparar(QSqlQuery& objConsulta, const QString& strSql, const QVariantList& colValores)
 {
     if (!objConsulta.prepare(strSql))
@@ -158,11 +146,11 @@ qint64 GrabarDeclaracion(QSqlDatabase& objBase, const QStringList& colArgumentos
         "strNombrePresentador, strContactoPresentador, strTelefonoPresentador, strTipoDeclaracion, strTipoSoporte, "
         "strTipoPago, strDeclaracionAnterior, strNumeroDeclaracionAEAT, strUsuario, datFechaCreacion) "
         "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, NULL, ?, strftime('%Y-%m-%d %H:%M:%S', 'now', 'localtime'))"),
-        {lngNid, colArgumentos.at(Ejercicio), colArgumentos.at(Modelo), SinBlancos(colArgumentos.at(NIF)),
-         SinBlancos(colArgumentos.at(Nombre)), SinBlancos(colArgumentos.at(Contacto)), colArgumentos.at(Telefono),
+        {lngNid, colArgumentos.at(Ejercicio), colArgumentos.at(Modelo), QuitarBlancos(colArgumentos.at(NIF)),
+         QuitarBlancos(colArgumentos.at(Nombre)), QuitarBlancos(colArgumentos.at(Contacto)), colArgumentos.at(Telefono),
          colArgumentos.at(TipoDeclaracion), colArgumentos.at(Soporte), objSeleccion.colTipos.join(QString()),
-         SinBlancos(strAnterior).isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(strAnterior),
-         SinBlancos(colArgumentos.at(Usuario))});
+         QuitarBlancos(strAnterior).isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(strAnterior),
+         QuitarBlancos(colArgumentos.at(Usuario))});
     for (const QString& strUnidad : objSeleccion.colUnidades)
         EjecutarDirecta(objBase, QStringLiteral(
             "INSERT OR IGNORE INTO tbDeclaracionFiscalCajas (strNidDeclaracion, strCodigoCaja, strCodigoUOrganizativa) "
@@ -193,7 +181,7 @@ void ComprobarArgumentos(const QStringList& colArgumentos)
 std::optional<SentenciaSqlite> SentenciaExtraccionSqlite(const QStringList& colArgumentos)
 {
     ComprobarArgumentos(colArgumentos);
-    const QString strModo = SinBlancos(colArgumentos.at(Modo));
+    const QString strModo = QuitarBlancos(colArgumentos.at(Modo));
     if (strModo != QLatin1String("0") && strModo != QLatin1String("1"))
         return std::nullopt;
     const Seleccion objSeleccion = PrepararSeleccion(colArgumentos);
@@ -211,7 +199,7 @@ QSqlQuery EjecutarExtraccionSqlite(QSqlDatabase& objBase, const QStringList& col
 {
     ComprobarArgumentos(colArgumentos);
     // El servidor compara sin contar los blancos finales.
-    const QString strModo = SinBlancos(colArgumentos.at(Modo));
+    const QString strModo = QuitarBlancos(colArgumentos.at(Modo));
     if (strModo == QLatin1String("2") && colArgumentos.at(Almacenar) != QLatin1String("S"))
         return ConsultaResultado(objBase, 0);
     Seleccion objSeleccion;

@@ -214,4 +214,15 @@ QStringList ValoresLista(const QString& strLista)
     return colValores;
 }
 
+QString QuitarBlancos(const QString& strTexto)
+{
+    qsizetype intInicio = 0;
+    qsizetype intFin = strTexto.size();
+    while (intInicio < intFin && strTexto.at(intInicio) == QLatin1Char(' '))
+        ++intInicio;
+    while (intFin > intInicio && strTexto.at(intFin - 1) == QLatin1Char(' '))
+        --intFin;
+    return strTexto.mid(intInicio, intFin - intInicio);
+}
+
 } // namespace Datos

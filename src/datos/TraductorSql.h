@@ -33,6 +33,9 @@ std::optional<LlamadaProcedimiento> AnalizarLlamada(const QString& strSentencia)
 // apóstrofo se duplica, así la sentencia conserva su forma y recibe el texto tal cual.
 QString Literal(QString strValor);
 
+// El texto sin los blancos (sólo el carácter 32) de los extremos, como LTRIM(RTRIM()).
+QString QuitarBlancos(const QString& strTexto);
+
 // Los valores de una lista entrecomillada como 'A', 'J', 'D' o '0102','0304'.
 QStringList ValoresLista(const QString& strLista);
 
