@@ -25,6 +25,17 @@ void clsFiscalBus::EstablecerUOS(const QString& strUOS)
         mobjFiscal->mstrUOS = strUOS;
 }
 
+// Mientras una generación lee los perceptores en otro hilo, la conexión no admite
+// nada más: el anfitrión lo sabe en vez de recibir un mensaje de error en pantalla.
+bool clsFiscalBus::Ocupado()
+{
+    if (!Principal::grdoConexion || !Principal::grdoConexion->Ocupada())
+        return false;
+    sendErrorReply(QStringLiteral("FISCORA.Error.Ocupado"),
+                   QStringLiteral("Fiscora está leyendo la base de datos; vuelva a intentarlo cuando acabe"));
+    return true;
+}
+
 bool clsFiscalBus::PuedeEmpezar()
 {
     Automatizacion::AnotarLlamada(*this);
@@ -39,7 +50,7 @@ bool clsFiscalBus::PuedeEmpezar()
                        QStringLiteral("Ya hay una operación abierta"));
         return false;
     }
-    return true;
+    return !Ocupado();
 }
 
 clsFiscal* clsFiscalBus::Abierto()
@@ -50,6 +61,8 @@ clsFiscal* clsFiscalBus::Abierto()
                        QStringLiteral("No hay ninguna generación ni mantenimiento abierto"));
         return nullptr;
     }
+    if (Ocupado())
+        return nullptr;
     return mobjFiscal.get();
 }
 

@@ -36,6 +36,7 @@ public slots:
 
 private:
     bool PuedeEmpezar();
+    bool Ocupado();
     clsFiscal* Abierto();
 
     std::unique_ptr<clsFiscal> mobjFiscal; // el de la última operación

@@ -366,6 +366,12 @@ void clsAplicacionBus::Inicializar(const QString& strCadenaConexion)
         return;
     }
     auto& objAnfitriones = Automatizacion::clsAnfitriones::Instancia();
+    // Tras un arranque fallido puede haber una generación o un mantenimiento abiertos
+    // por el bus sobre la conexión de entonces, que no se puede cambiar debajo de ellos.
+    if (objAnfitriones.HayOperaciones()) {
+        sendErrorReply(QStringLiteral("FISCORA.Error.OperacionAbierta"), QStringLiteral("Ya hay una operación abierta"));
+        return;
+    }
     objAnfitriones.EmpezarOperacion();
     mblnEnCurso = true;
     mobjAplicacion.objEjercicio = ObjetoDe(mudtEjercicio);

@@ -97,6 +97,7 @@ public:
     // Mientras dura una operación (un Inicializar, una generación), no se termina.
     void EmpezarOperacion() { ++mintOperaciones; }
     void TerminarOperacion();
+    bool HayOperaciones() const { return mintOperaciones > 0; }
     // Termina el proceso si no queda nadie a quien servir.
     void Revisar();
 

@@ -87,10 +87,26 @@ int PosicionColumna(const QHash<QString, int>& colColumnas, const QString& strNo
     return *it;
 }
 
+// La marca de un lector abierto sobre la conexión, mientras dura el lector.
+class clsMarcaLectura {
+public:
+    explicit clsMarcaLectura(std::shared_ptr<int> objLecturas) : mobjLecturas(std::move(objLecturas))
+    {
+        ++*mobjLecturas;
+    }
+    ~clsMarcaLectura() { --*mobjLecturas; }
+    clsMarcaLectura(const clsMarcaLectura&) = delete;
+    clsMarcaLectura& operator=(const clsMarcaLectura&) = delete;
+
+private:
+    std::shared_ptr<int> mobjLecturas;
+};
+
 // Una consulta de Qt SQL leída hacia delante: cada valor pasa a texto UTF-8 una vez.
 class clsLectorConsulta final : public clsLectorFilas {
 public:
-    explicit clsLectorConsulta(QSqlQuery objConsulta) : mobjConsulta(std::move(objConsulta))
+    clsLectorConsulta(QSqlQuery objConsulta, std::shared_ptr<int> objLecturas)
+        : mobjMarca(std::move(objLecturas)), mobjConsulta(std::move(objConsulta))
     {
         const QSqlRecord objRegistro = mobjConsulta.record();
         for (int i = 0; i < objRegistro.count(); ++i)
@@ -135,6 +151,7 @@ public:
     }
 
 private:
+    clsMarcaLectura mobjMarca;
     QSqlQuery mobjConsulta;
     QHash<QString, int> mcolColumnas;
     std::vector<QByteArray> mcolValores;
@@ -145,70 +162,84 @@ private:
 // que ya tiene abierta Qt: sin copiar cada valor a un QVariant ni a UTF-16.
 class clsLectorSqlite final : public clsLectorFilas {
 public:
-    clsLectorSqlite(sqlite3* objBase, const SentenciaSqlite& udtSentencia) : mobjBase(objBase)
+    clsLectorSqlite(sqlite3* objBase, const SentenciaSqlite& udtSentencia, std::shared_ptr<int> objLecturas)
+        : mobjMarca(std::move(objLecturas)), mobjBase(objBase)
     {
         const QByteArray bytSql = udtSentencia.strSql.toUtf8();
-        if (sqlite3_prepare_v2(mobjBase, bytSql.constData(), int(bytSql.size()), &mobjSentencia, nullptr) != SQLITE_OK)
+        sqlite3_stmt* objSentencia = nullptr;
+        const int intPreparada =
+            sqlite3_prepare_v2(mobjBase, bytSql.constData(), int(bytSql.size()), &objSentencia, nullptr);
+        mobjSentencia.reset(objSentencia);
+        if (intPreparada != SQLITE_OK)
             LanzarError();
         int intMarcador = 1;
         for (const QVariant& varValor : udtSentencia.colValores) {
             int intResultado = SQLITE_OK;
             if (varValor.isNull()) {
-                intResultado = sqlite3_bind_null(mobjSentencia, intMarcador);
+                intResultado = sqlite3_bind_null(objSentencia, intMarcador);
             } else if (varValor.metaType() == QMetaType::fromType<qint64>()
                        || varValor.metaType() == QMetaType::fromType<int>()) {
-                intResultado = sqlite3_bind_int64(mobjSentencia, intMarcador, varValor.toLongLong());
+                intResultado = sqlite3_bind_int64(objSentencia, intMarcador, varValor.toLongLong());
             } else {
                 const QByteArray bytTexto = varValor.toString().toUtf8();
-                intResultado = sqlite3_bind_text64(mobjSentencia, intMarcador, bytTexto.constData(),
+                intResultado = sqlite3_bind_text64(objSentencia, intMarcador, bytTexto.constData(),
                                                    sqlite3_uint64(bytTexto.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
             }
             if (intResultado != SQLITE_OK)
                 LanzarError();
             ++intMarcador;
         }
-        for (int i = 0; i < sqlite3_column_count(mobjSentencia); ++i)
-            mcolColumnas.insert(QString::fromUtf8(sqlite3_column_name(mobjSentencia, i)).toLower(), i);
+        mintColumnas = sqlite3_column_count(objSentencia);
+        for (int i = 0; i < mintColumnas; ++i)
+            mcolColumnas.insert(QString::fromUtf8(sqlite3_column_name(objSentencia, i)).toLower(), i);
     }
-    ~clsLectorSqlite() override { clsLectorSqlite::Cerrar(); }
 
+    // Al acabar, bien o mal, la sentencia se finaliza en el acto: vuelta a pedir,
+    // SQLite la empezaría de nuevo.
     bool Siguiente() override
     {
         if (!mobjSentencia)
             return false;
-        const int intResultado = sqlite3_step(mobjSentencia);
+        const int intResultado = sqlite3_step(mobjSentencia.get());
         if (intResultado == SQLITE_ROW)
             return true;
-        if (intResultado == SQLITE_DONE)
+        if (intResultado == SQLITE_DONE) {
+            mobjSentencia.reset();
             return false;
+        }
         LanzarError();
     }
     int Columna(const QString& strNombre) const override { return PosicionColumna(mcolColumnas, strNombre); }
-    int Columnas() const override { return int(mcolColumnas.size()); }
+    int Columnas() const override { return mintColumnas; }
     QByteArrayView Texto(int intColumna) const override
     {
-        if (sqlite3_column_type(mobjSentencia, intColumna) == SQLITE_NULL)
+        sqlite3_stmt* objSentencia = mobjSentencia.get();
+        if (sqlite3_column_type(objSentencia, intColumna) == SQLITE_NULL)
             return QByteArrayView();
-        const auto* chrTexto = reinterpret_cast<const char*>(sqlite3_column_text(mobjSentencia, intColumna));
-        const int intBytes = sqlite3_column_bytes(mobjSentencia, intColumna);
+        const auto* chrTexto = reinterpret_cast<const char*>(sqlite3_column_text(objSentencia, intColumna));
+        const int intBytes = sqlite3_column_bytes(objSentencia, intColumna);
         return chrTexto ? QByteArrayView(chrTexto, intBytes) : QByteArrayView("", 0);
     }
     bool LeeEnOtroHilo() const override { return true; }
-    void Cerrar() override
-    {
-        if (mobjSentencia)
-            sqlite3_finalize(mobjSentencia);
-        mobjSentencia = nullptr;
-    }
+    void Cerrar() override { mobjSentencia.reset(); }
 
 private:
-    [[noreturn]] void LanzarError() const
+    [[noreturn]] void LanzarError()
     {
-        throw clsError(NumeroError::ErrorBaseDatos, QString::fromUtf8(sqlite3_errmsg(mobjBase)));
+        const clsError objError(NumeroError::ErrorBaseDatos, QString::fromUtf8(sqlite3_errmsg(mobjBase)));
+        mobjSentencia.reset();
+        throw objError;
     }
 
+    struct FinalizarSentencia {
+        void operator()(sqlite3_stmt* objSentencia) const { sqlite3_finalize(objSentencia); }
+    };
+
+    // La marca se suelta la última, con la sentencia ya finalizada.
+    clsMarcaLectura mobjMarca;
     sqlite3* mobjBase;
-    sqlite3_stmt* mobjSentencia = nullptr;
+    std::unique_ptr<sqlite3_stmt, FinalizarSentencia> mobjSentencia;
+    int mintColumnas = 0;
     QHash<QString, int> mcolColumnas;
 };
 
@@ -430,10 +461,18 @@ void clsConexion::AdjuntarCorvana(const QString& strRutaPrincipal)
         LanzarError(objConsulta.lastError());
 }
 
+void clsConexion::ComprobarLibre() const
+{
+    if (Ocupada())
+        throw clsError(NumeroError::ErrorBaseDatos,
+                       QStringLiteral("La conexión está ocupada con la lectura de otra consulta"));
+}
+
 void clsConexion::Cerrar()
 {
     if (!QSqlDatabase::contains(mstrNombre))
         return;
+    ComprobarLibre();
     {
         QSqlDatabase objBase = QSqlDatabase::database(mstrNombre, false);
         objBase.close();
@@ -445,6 +484,7 @@ void clsConexion::Cerrar()
 
 void clsConexion::EstablecerTiempoEspera(int intSegundos)
 {
+    ComprobarLibre();
     mintTiempoEspera = intSegundos;
     if (!mblnOdbc && EstaAbierta()) {
         // Dentro del proceso la espera es la de los bloqueos del fichero.
@@ -458,6 +498,7 @@ QSqlQuery clsConexion::EjecutarUna(const QString& strSentencia, bool blnResultad
 {
     if (!EstaAbierta())
         throw clsError(NumeroError::ErrorBaseDatos, QStringLiteral("La conexión no está abierta"));
+    ComprobarLibre();
     // Un carácter nulo corta el texto de la sentencia en el gestor, siempre dentro
     // de un literal: el error que diera repetiría el trozo anterior, que puede ser
     // una clave. Se rechaza antes de enviarla.
@@ -544,6 +585,7 @@ void clsConexion::Ejecutar(const QString& strSql)
 
 std::unique_ptr<clsLectorFilas> clsConexion::AbrirLectura(const QString& strSql)
 {
+    ComprobarLibre();
     if (gfnObservador)
         gfnObservador(strSql);
     if (!mblnOdbc && mintDialecto == enuDialecto::Sqlite && EstaAbierta()) {
@@ -552,12 +594,12 @@ std::unique_ptr<clsLectorFilas> clsConexion::AbrirLectura(const QString& strSql)
             if (strNombre.compare(QLatin1String(NombreProcedimientoExtraccion), Qt::CaseInsensitive) == 0) {
                 if (const auto udtSentencia = SentenciaExtraccionSqlite(objLlamada->colArgumentos)) {
                     if (sqlite3* objBase = ManejadorSqlite(QSqlDatabase::database(mstrNombre, false)))
-                        return std::make_unique<clsLectorSqlite>(objBase, *udtSentencia);
+                        return std::make_unique<clsLectorSqlite>(objBase, *udtSentencia, mobjLecturas);
                 }
             }
         }
     }
-    return std::make_unique<clsLectorConsulta>(EjecutarUna(strSql, true));
+    return std::make_unique<clsLectorConsulta>(EjecutarUna(strSql, true), mobjLecturas);
 }
 
 std::unique_ptr<clsConexion> clsEntorno::AbrirConexion(const QString& strCadenaConexion) const

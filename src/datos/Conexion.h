@@ -90,20 +90,28 @@ public:
     void Ejecutar(const QString& strSql);
     // Abre una consulta larga para leerla hacia delante, fila a fila, sin guardar nada.
     // En la base incrustada, la llamada al procedimiento de extracción se lee
-    // directamente con SQLite, y se puede leer desde otro hilo mientras nadie más
-    // use la conexión; lo demás, por Qt SQL en este hilo.
+    // directamente con SQLite, y se puede leer desde otro hilo; lo demás, por Qt SQL
+    // en este hilo. Mientras el lector exista la conexión está ocupada.
     std::unique_ptr<clsLectorFilas> AbrirLectura(const QString& strSql);
+    // Verdadero mientras haya un lector abierto: el hilo que lo lee usa la misma
+    // conexión de SQLite, que no admite dos hilos a la vez, así que entretanto la
+    // conexión no ejecuta nada más ni se cierra (clsError).
+    bool Ocupada() const { return *mobjLecturas > 0; }
 
 private:
     QSqlQuery EjecutarUna(const QString& strSentencia, bool blnResultado, const QVariantList& colValores = {});
     void AdjuntarCorvana(const QString& strRutaPrincipal);
     [[noreturn]] void LanzarError(const class QSqlError& objError) const;
+    void ComprobarLibre() const;
 
     QString mstrNombre;
     bool mblnOdbc = false;
     enuDialecto mintDialecto = enuDialecto::SqlServer;
     QString mstrGestor;
     int mintTiempoEspera = 0;
+    // Cuántos lectores abiertos hay; cada uno guarda una copia y la descuenta al
+    // destruirse, aunque la conexión ya no exista.
+    std::shared_ptr<int> mobjLecturas = std::make_shared<int>(0);
 };
 
 // Entorno de la base de datos: crea las conexiones. El programa usa uno solo,

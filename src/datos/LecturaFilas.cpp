@@ -21,7 +21,58 @@ void LimpiarEstadoVectorial()
         __asm__ volatile("vzeroupper" ::: "memory");
 #endif
 }
+// Lo que vale el primer byte de una secuencia de varios según las reglas de SQLite
+// (sus bits de dato), de 0xC0 a 0xFF.
+constexpr unsigned char DatosPrimerByte[64] = {
+    0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0x0a, 0x0b, 0x0c, 0x0d, 0x0e, 0x0f,
+    0x10, 0x11, 0x12, 0x13, 0x14, 0x15, 0x16, 0x17, 0x18, 0x19, 0x1a, 0x1b, 0x1c, 0x1d, 0x1e, 0x1f,
+    0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0x0a, 0x0b, 0x0c, 0x0d, 0x0e, 0x0f,
+    0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x00, 0x01, 0x02, 0x03, 0x00, 0x01, 0x00, 0x00,
+};
+
+// Como pasa SQLite un texto UTF-8 cualquiera a UTF-16 (sqlite3_column_text16, lo que
+// lee Qt): un byte por debajo de 0xC0 vale su código; uno desde 0xC0 se lleva todos los
+// bytes de continuación que le sigan; lo que resulta fuera de lugar es U+FFFD.
+QString TextoComoSqlite(QByteArrayView bytTexto)
+{
+    QString strTexto;
+    strTexto.reserve(bytTexto.size());
+    const auto* chr = reinterpret_cast<const unsigned char*>(bytTexto.data());
+    const auto* chrFin = chr + bytTexto.size();
+    while (chr < chrFin) {
+        char32_t intCodigo = *chr++;
+        if (intCodigo >= 0xC0) {
+            intCodigo = DatosPrimerByte[intCodigo - 0xC0];
+            while (chr < chrFin && (*chr & 0xC0) == 0x80)
+                intCodigo = (intCodigo << 6) + (0x3F & *chr++);
+            if (intCodigo < 0x80 || (intCodigo & 0xFFFFF800) == 0xD800 || (intCodigo & 0xFFFFFFFE) == 0xFFFE)
+                intCodigo = 0xFFFD;
+        }
+        if (intCodigo <= 0xFFFF) {
+            strTexto.append(QChar(char16_t(intCodigo)));
+        } else {
+            // El par sustituto, con las mismas cuentas que SQLite también pasado
+            // U+10FFFF, donde da un carácter que no es el que se quiso escribir.
+            const char32_t intResto = intCodigo - 0x10000;
+            const auto intAlto = char16_t(((0xD8 + ((intResto >> 18) & 0x03)) << 8)
+                                          | (((intCodigo >> 10) & 0x3F) + ((intResto >> 10) & 0xC0)));
+            const auto intBajo = char16_t(((0xDC + ((intCodigo >> 8) & 0x03)) << 8) | (intCodigo & 0xFF));
+            strTexto.append(QChar(intAlto));
+            strTexto.append(QChar(intBajo));
+        }
+    }
+    return strTexto;
+}
 } // namespace
+
+QString TextoUtf8(QByteArrayView bytTexto)
+{
+    QString strTexto = QString::fromUtf8(bytTexto);
+    // Lo corriente es UTF-8 válido; sólo si algo no lo es se mira byte a byte.
+    if (strTexto.contains(QChar(QChar::ReplacementCharacter)))
+        return TextoComoSqlite(bytTexto);
+    return strTexto;
+}
 
 QByteArrayView clsLoteFilas::Texto(int intFila, int intColumna) const
 {

@@ -19,6 +19,11 @@
 // clsConexion::AbrirLectura.
 namespace Datos {
 
+// El texto de un valor leído, como lo da la SQLite a Qt: lo que no es UTF-8 válido
+// (bytes de otra codificación guardados tal cual) se lee con las reglas de SQLite,
+// que dejan, por ejemplo, un byte 0xBA suelto como «º», y no como un carácter perdido.
+QString TextoUtf8(QByteArrayView bytTexto);
+
 class clsLectorFilas {
 public:
     virtual ~clsLectorFilas() = default;

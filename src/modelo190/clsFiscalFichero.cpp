@@ -146,7 +146,7 @@ QString TextoFila(const Datos::clsLoteFilas& objLote, int intFila, int intColumn
     const QByteArrayView bytValor = objLote.Texto(intFila, intColumna);
     if (bytValor.isNull())
         throw clsError(94, QStringLiteral("Uso no válido de Null"));
-    return QString::fromUtf8(bytValor);
+    return Datos::TextoUtf8(bytValor);
 }
 
 // Los céntimos del importe decimal de la fila. Lo normal, "-1234.56" (dos decimales

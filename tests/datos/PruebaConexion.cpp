@@ -9,6 +9,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <functional>
+#include <utility>
+#include <vector>
+
 using namespace Datos;
 
 // Cada prueba corre por las dos vías: SQLite dentro del proceso y SQLite a través
@@ -175,17 +179,24 @@ private slots:
                 for (int f = 0; f < objLote.Filas(); ++f) {
                     QStringList colValores;
                     for (int c = 0; c < 7; ++c)
-                        colValores << QString::fromUtf8(objLote.Texto(f, objLectura.Lector().Columna(
+                        colValores << TextoUtf8(objLote.Texto(f, objLectura.Lector().Columna(
                             QStringList{"strnifProveedor", "strDenominacion", "strMunicipio", "strClave",
                                         "strSubclave", "curPercepcion_Integra", "curRetenido"}.at(c))));
                     colFilas << colValores.join(QLatin1Char('|'));
                 }
             }
         };
+        // Un nombre guardado con bytes que no son UTF-8 (de otra codificación, cortado o
+        // más largo de lo que cabe): se ha de leer como lo lee Qt.
+        Fixture::Ejecutar(mstrRuta, QStringLiteral(
+            "INSERT INTO CORVANA.tbPagos (strEjercicio, strCodigoCaja, strCodigoUOrganizativa, strTipoPago, "
+            "strNifPerceptor, strNombrePerceptor, strMunicipio, strClave, strSubclave, intCentimosIntegra, "
+            "intCentimosRetenido) VALUES ('2008', '01', '02', 'A', '00000001R', "
+            "CAST(X'4EFA6E657A20BA20C341E180F09F9880F888808080C2' AS TEXT), '28079', 'A', '', 100, 0)"));
         clsConexion objConexion;
         objConexion.Abrir(CadenaVia(blnOdbc));
         const QStringList colEsperadas = Filas(objConexion);
-        QCOMPARE(colEsperadas.size(), 4);
+        QCOMPARE(colEsperadas.size(), 5);
         QStringList colLeidas;
         Leer(objConexion, colLeidas);
         QCOMPARE(colLeidas, colEsperadas);
@@ -206,7 +217,61 @@ private slots:
         QCOMPARE(colLeidas, colEsperadas.mid(0, colLeidas.size()));
         // El controlador ODBC de SQLite lee todo al ejecutar: allí el error llega antes.
         if (!blnOdbc)
-            QVERIFY(colLeidas.size() >= 4 - intPorLote);
+            QVERIFY(colLeidas.size() >= 5 - intPorLote);
+    }
+
+    // Mientras haya un lector abierto (y su hilo leyendo) la conexión no hace nada
+    // más: ni otra sentencia, ni otra lectura, ni cerrarse. Al soltarlo, a medias o
+    // acabado, vuelve a servir.
+    void OcupadaMientrasSeLee_data()
+    {
+        QTest::addColumn<bool>("blnOdbc");
+        QTest::addColumn<bool>("blnAcabar");
+        QTest::newRow("incrustada, dejada a medias") << false << false;
+        QTest::newRow("incrustada, leída entera") << false << true;
+        QTest::newRow("odbc, dejada a medias") << true << false;
+        QTest::newRow("odbc, leída entera") << true << true;
+    }
+    void OcupadaMientrasSeLee()
+    {
+        QFETCH(bool, blnOdbc);
+        QFETCH(bool, blnAcabar);
+        const QString strLlamada = Exec(QStringLiteral("0"), QStringLiteral("'0102','0304','0506'"),
+                                        QStringLiteral("'A', 'J', 'D'"));
+        const QString strOcupada = QStringLiteral("La conexión está ocupada con la lectura de otra consulta");
+        clsConexion objConexion;
+        objConexion.Abrir(CadenaVia(blnOdbc));
+        {
+            clsLecturaPorLotes objLectura(objConexion.AbrirLectura(strLlamada), 1);
+            clsLoteFilas objLote;
+            QVERIFY(objLectura.Siguiente(objLote));
+            QVERIFY(objConexion.Ocupada());
+            const std::vector<std::pair<const char*, std::function<void()>>> colUsos = {
+                {"AbrirResultado", [&] { objConexion.AbrirResultado(QStringLiteral("SELECT 1")); }},
+                {"Ejecutar", [&] { objConexion.Ejecutar(QStringLiteral("DELETE FROM tbDeclaracionesFiscales")); }},
+                {"AbrirLectura", [&] { objConexion.AbrirLectura(strLlamada); }},
+                {"EstablecerTiempoEspera", [&] { objConexion.EstablecerTiempoEspera(5); }},
+                {"Cerrar", [&] { objConexion.Cerrar(); }},
+            };
+            for (const auto& [strUso, fnUso] : colUsos) {
+                QString strError;
+                try {
+                    fnUso();
+                } catch (const clsError& objError) {
+                    strError = objError.Descripcion();
+                }
+                QVERIFY2(strError == strOcupada, strUso);
+            }
+            while (blnAcabar && objLectura.Siguiente(objLote)) {
+            }
+        }
+        QVERIFY(!objConexion.Ocupada());
+        QVERIFY(objConexion.EstaAbierta());
+        auto objResultado = objConexion.AbrirResultado(QStringLiteral("SELECT COUNT(*) AS n FROM tbDeclaracionesFiscales"));
+        QVERIFY(!objResultado->Fin());
+        objResultado->Cerrar();
+        objConexion.Cerrar();
+        QVERIFY(!objConexion.EstaAbierta());
     }
 
     // Las filas del modo "0" salen de una sola ordenación: la que agrupa. Con dos (una

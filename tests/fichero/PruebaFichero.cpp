@@ -7,6 +7,7 @@
 #include "modelo190/clsFiscal.h"
 #include "modelo190/frmIdentificacionRCP.h"
 #include "modelo190/frmPresentador.h"
+#include "plataforma/Error.h"
 #include "plataforma/ListasArchivos.h"
 
 #include <QApplication>
@@ -336,7 +337,16 @@ private slots:
         // Cada vez que el programa atiende la pantalla: barra visible, su texto y
         // si los botones se pueden pulsar.
         QStringList colVistas;
+        // Lo que encontraría otra operación que llegara entretanto (una llamada del
+        // anfitrión): la conexión, que lee otro hilo, ocupada y sin tocar.
+        QStringList colOtraOperacion;
         mobjInterfaz->fnAlProcesarEventos = [&] {
+            try {
+                Principal::grdoConexion->AbrirResultado(QStringLiteral("SELECT COUNT(*) FROM tbDeclaracionesFiscales"));
+                colOtraOperacion << QStringLiteral("ejecutada");
+            } catch (const clsError& objError) {
+                colOtraOperacion << objError.Descripcion();
+            }
             for (QWidget* frm : QApplication::topLevelWidgets())
                 if (auto* frmVisto = qobject_cast<frmPresentador*>(frm); frmVisto && frmVisto->isVisible())
                     colVistas << QStringLiteral("%1 %2 %3")
@@ -352,6 +362,10 @@ private slots:
         QVERIFY2(colVistas.contains(QStringLiteral("1 Escribiendo 81% 0")), qPrintable(colVistas.join(QLatin1Char('|'))));
         for (const QString& strVista : colVistas)
             QVERIFY2(strVista.startsWith(QLatin1String("1 ")) && strVista.endsWith(QLatin1String(" 0")), qPrintable(strVista));
+        colOtraOperacion.removeDuplicates();
+        QCOMPARE(colOtraOperacion, QStringList{QStringLiteral("La conexión está ocupada con la lectura de otra consulta")});
+        QVERIFY(!Principal::grdoConexion->Ocupada());
+        QVERIFY(Principal::grdoConexion->AbrirResultado(QStringLiteral("SELECT COUNT(*) FROM tbDeclaracionesFiscales")));
     }
 
     // Más perceptores de los que caben en 16 bits: el fichero sale entero.
