@@ -14,6 +14,7 @@
 #include <QSqlResult>
 #include <QUuid>
 
+#include <dlfcn.h>
 #include <sql.h>
 #include <sqlext.h>
 #include <sqlite3.h>
@@ -243,11 +244,29 @@ private:
     QHash<QString, int> mcolColumnas;
 };
 
+// Si el controlador de Qt usa la misma biblioteca SQLite que este programa. Un Qt
+// con su propia copia de SQLite dentro del controlador daría el manejador de otra
+// biblioteca, que la nuestra no sabe tratar: entonces se lee por Qt SQL.
+bool MismaSqlite(const QSqlDriver& objControlador)
+{
+    // Su metaobjeto está dentro de la biblioteca del controlador.
+    Dl_info udtInfo{};
+    if (!dladdr(objControlador.metaObject(), &udtInfo) || !udtInfo.dli_fname)
+        return false;
+    void* objBiblioteca = dlopen(udtInfo.dli_fname, RTLD_LAZY | RTLD_NOLOAD);
+    if (!objBiblioteca)
+        return false;
+    // Buscado desde el controlador, el símbolo es el de la SQLite que él usa.
+    const bool blnMisma = dlsym(objBiblioteca, "sqlite3_step") == reinterpret_cast<void*>(&sqlite3_step);
+    dlclose(objBiblioteca);
+    return blnMisma;
+}
+
 // La conexión de SQLite que hay debajo de una base de QSQLITE.
 sqlite3* ManejadorSqlite(const QSqlDatabase& objBase)
 {
     const QVariant varHandle = objBase.driver()->handle();
-    if (!varHandle.isValid() || qstrcmp(varHandle.typeName(), "sqlite3*") != 0)
+    if (!varHandle.isValid() || qstrcmp(varHandle.typeName(), "sqlite3*") != 0 || !MismaSqlite(*objBase.driver()))
         return nullptr;
     return *static_cast<sqlite3* const*>(varHandle.constData());
 }
