@@ -196,10 +196,7 @@ ObjetoAutomatizacion ObjetoDe(const ReferenciaObjeto& udtReferencia)
 
 bool HayVentanaPrincipal()
 {
-    for (QWidget* frmVentana : QApplication::topLevelWidgets())
-        if (qobject_cast<mdiPrincipal*>(frmVentana))
-            return true;
-    return false;
+    return VentanaPrincipalAbierta() != nullptr;
 }
 
 namespace Automatizacion {
@@ -268,15 +265,6 @@ void AnotarLlamada(const QDBusContext& objContexto)
 } // namespace Automatizacion
 
 namespace {
-// La ventana principal, si existe.
-QWidget* VentanaPrincipal()
-{
-    for (QWidget* frmVentana : QApplication::topLevelWidgets())
-        if (qobject_cast<mdiPrincipal*>(frmVentana))
-            return frmVentana;
-    return nullptr;
-}
-
 // Espera a que una ventana esté en la pantalla (expuesta) y llama entonces, una vez,
 // a su función; si no llega a estarlo en el plazo, la llama igual.
 class clsAlVerse final : public QObject {
@@ -382,7 +370,7 @@ void clsAplicacionBus::Inicializar(const QString& strCadenaConexion)
         sendErrorReply(QStringLiteral("FISCORA.Error.Arranque"),
                        QStringLiteral("%1 %2").arg(mobjAplicacion.FalloArranque()->Numero())
                            .arg(mobjAplicacion.FalloArranque()->Descripcion()));
-    } else if (VentanaPrincipal()) {
+    } else if (VentanaPrincipalAbierta()) {
         ResponderCuandoSeVea(message());
         setDelayedReply(true);
     } else {
@@ -396,7 +384,7 @@ void clsAplicacionBus::Inicializar(const QString& strCadenaConexion)
 
 void clsAplicacionBus::ResponderCuandoSeVea(const QDBusMessage& objLlamada)
 {
-    QWidget* frmPrincipal = VentanaPrincipal();
+    QWidget* frmPrincipal = VentanaPrincipalAbierta();
     const QDBusConnection objConexion = connection();
     new clsAlVerse(frmPrincipal, [objLlamada, objConexion] { objConexion.send(objLlamada.createReply()); });
 }

@@ -4,8 +4,6 @@
 #include "aplicacion/mdiPrincipal.h"
 #include "plataforma/Interfaz.h"
 
-#include <QApplication>
-
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDir>
@@ -80,9 +78,7 @@ void AvisarOtraInstanciaSinBloquear()
 {
     using namespace Plataforma;
     // La ventana principal al frente, y el aviso encima de ella sin parar nada.
-    for (QWidget* frmVentana : QApplication::topLevelWidgets()) {
-        if (!qobject_cast<mdiPrincipal*>(frmVentana) || !frmVentana->isVisible())
-            continue;
+    if (QWidget* frmVentana = VentanaPrincipalAbierta(); frmVentana && frmVentana->isVisible()) {
         frmVentana->raise();
         frmVentana->activateWindow();
         if (HayPantallaX11())

@@ -7,6 +7,7 @@
 #include "plataforma/Interfaz.h"
 #include "plataforma/Twips.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
 #include <QMdiArea>
@@ -220,6 +221,14 @@ void mdiPrincipal::closeEvent(QCloseEvent* objEvento)
         return;
     }
     Interfaz().TerminarPrograma(0);
+}
+
+mdiPrincipal* VentanaPrincipalAbierta()
+{
+    for (QWidget* frmVentana : QApplication::topLevelWidgets())
+        if (auto* frmPrincipal = qobject_cast<mdiPrincipal*>(frmVentana))
+            return frmPrincipal;
+    return nullptr;
 }
 
 mdiPrincipal* MostrarVentanaPrincipal()

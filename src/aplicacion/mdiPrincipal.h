@@ -54,3 +54,5 @@ private:
 
 // Crea y muestra la ventana principal sin esperar a que se cierre.
 mdiPrincipal* MostrarVentanaPrincipal();
+// La ventana principal, si existe.
+mdiPrincipal* VentanaPrincipalAbierta();

@@ -332,11 +332,7 @@ QVariant clsResultado::Campo(const QString& strNombre) const
 
 int clsResultado::Columna(const QString& strNombre) const
 {
-    const auto it = mcolColumnas.constFind(strNombre.toLower());
-    if (it == mcolColumnas.constEnd())
-        throw clsError(NumeroError::ErrorBaseDatos,
-                       QStringLiteral("No se encuentra la columna %1 en el resultado").arg(strNombre));
-    return *it;
+    return PosicionColumna(mcolColumnas, strNombre);
 }
 
 QVariant clsResultado::Campo(int intColumna) const

@@ -166,7 +166,6 @@ qint64 GrabarDeclaracion(QSqlDatabase& objBase, const QStringList& colArgumentos
     return lngNid;
 }
 
-
 void ComprobarArgumentos(const QStringList& colArgumentos)
 {
     if (colArgumentos.size() != NumeroParametros)
@@ -174,6 +173,21 @@ void ComprobarArgumentos(const QStringList& colArgumentos)
                        QStringLiteral("%1 espera %2 argumentos y recibió %3")
                            .arg(QLatin1String(NombreProcedimientoExtraccion)).arg(int(NumeroParametros))
                            .arg(colArgumentos.size()));
+}
+
+// La consulta de los modos "0" y "1" sobre una selección ya preparada; nada en otro modo.
+std::optional<SentenciaSqlite> SentenciaConsulta(const QString& strModo, const Seleccion& objSeleccion)
+{
+    if (strModo == QLatin1String("0"))
+        return SentenciaSqlite{ConsultaModoCero(objSeleccion), objSeleccion.colValores};
+    if (strModo == QLatin1String("1"))
+        return SentenciaSqlite{QStringLiteral("SELECT COUNT(*) AS NRegistros, %1 AS Total_Percepcion_Integra, "
+                                              "%2 AS Total_Retenido FROM (%3)")
+                                   .arg(Decimal(QStringLiteral("COALESCE(SUM(intIntegra), 0)")),
+                                        Decimal(QStringLiteral("COALESCE(SUM(intRetenido), 0)")),
+                                        ConsultaPerceptores(objSeleccion)),
+                               objSeleccion.colValores};
+    return std::nullopt;
 }
 
 } // namespace
@@ -184,15 +198,7 @@ std::optional<SentenciaSqlite> SentenciaExtraccionSqlite(const QStringList& colA
     const QString strModo = QuitarBlancos(colArgumentos.at(Modo));
     if (strModo != QLatin1String("0") && strModo != QLatin1String("1"))
         return std::nullopt;
-    const Seleccion objSeleccion = PrepararSeleccion(colArgumentos);
-    if (strModo == QLatin1String("0"))
-        return SentenciaSqlite{ConsultaModoCero(objSeleccion), objSeleccion.colValores};
-    return SentenciaSqlite{QStringLiteral("SELECT COUNT(*) AS NRegistros, %1 AS Total_Percepcion_Integra, "
-                                          "%2 AS Total_Retenido FROM (%3)")
-                               .arg(Decimal(QStringLiteral("COALESCE(SUM(intIntegra), 0)")),
-                                    Decimal(QStringLiteral("COALESCE(SUM(intRetenido), 0)")),
-                                    ConsultaPerceptores(objSeleccion)),
-                           objSeleccion.colValores};
+    return SentenciaConsulta(strModo, PrepararSeleccion(colArgumentos));
 }
 
 QSqlQuery EjecutarExtraccionSqlite(QSqlDatabase& objBase, const QStringList& colArgumentos)
@@ -212,7 +218,7 @@ QSqlQuery EjecutarExtraccionSqlite(QSqlDatabase& objBase, const QStringList& col
         throw;
     }
 
-    if (const auto udtSentencia = SentenciaExtraccionSqlite(colArgumentos)) {
+    if (const auto udtSentencia = SentenciaConsulta(strModo, objSeleccion)) {
         QSqlQuery objConsulta(objBase);
         objConsulta.setForwardOnly(true);
         objConsulta.setNumericalPrecisionPolicy(QSql::HighPrecision);

@@ -24,7 +24,8 @@ namespace {
 // dos puntos del final.
 QString RotuloLeido(QString strRotulo)
 {
-    strRotulo.remove(QRegularExpression(QStringLiteral("&(?!&)")));
+    static const QRegularExpression rexAcceso(QStringLiteral("&(?!&)"));
+    strRotulo.remove(rexAcceso);
     strRotulo = strRotulo.simplified();
     while (strRotulo.endsWith(QLatin1Char(':')))
         strRotulo.chop(1);

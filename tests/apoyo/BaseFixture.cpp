@@ -19,10 +19,7 @@ namespace Fixture {
 
 mdiPrincipal* VentanaPrincipal()
 {
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* frm = qobject_cast<mdiPrincipal*>(w))
-            return frm;
-    return nullptr;
+    return VentanaPrincipalAbierta();
 }
 
 std::shared_ptr<clsObjetoLocal> ContextoDemo(const QString& strUsuario, const QString& strClave)
